@@ -1,0 +1,7 @@
+#pragma once
+
+#include "vcl/Classes.h"
+
+// Calls an event handler, if one is bound. Whatever it throws is reported by the application
+// and goes no further: an exception must never unwind through Qt's event loop.
+void RaiseEvent(const TNotifyEvent& handler, TObject* sender);

@@ -1,0 +1,29 @@
+#include "vcl/Fonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+namespace {
+
+// Installed faces for the Windows faces that stored definitions name.
+const QHash<QString, QString> Substitutes = {
+    {QStringLiteral("Tahoma"), QStringLiteral("Noto Sans")},
+};
+
+// Tried in this order for any character the face lacks, before fontconfig's generic search.
+// DejaVu Sans first for the planetary signs and dingbat digits: its digits are a tenth narrower
+// than the Noto symbol faces', which keeps the row of ten within the window. Then the other
+// symbols and arrows, Simplified Chinese (rather than the Japanese face fontconfig offers first
+// for Han), and colour emoji last, so that it draws only what no text face has.
+const QStringList Fallbacks = {
+    QStringLiteral("DejaVu Sans"),        QStringLiteral("Noto Sans Symbols"),
+    QStringLiteral("Noto Sans Symbols2"), QStringLiteral("Noto Sans Math"),
+    QStringLiteral("Noto Sans CJK SC"),   QStringLiteral("Noto Color Emoji"),
+};
+
+} // namespace
+
+QStringList FontFamilies(const QString& face) {
+    const QString installed = QFontDatabase::hasFamily(face) ? face : Substitutes.value(face, face);
+    return QStringList{installed} + Fallbacks;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// The families a control's font tries for each character: the named face, or the installed face
+// that stands in for it, then the faces for the scripts and symbol blocks the program shows.
+QStringList FontFamilies(const QString& face);

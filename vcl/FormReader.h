@@ -1,0 +1,18 @@
+#pragma once
+
+#include "vcl/Forms.h"
+
+#include <QString>
+
+#include <vector>
+
+// Builds the form from the definition stored under the upper-cased class name: creates its
+// components, sets every property and binds every event to the handler of that name. Raises an
+// Exception naming the definition, object and property at fault.
+void ReadFormDefinition(TForm& form, const std::string& className,
+                        const std::vector<TForm::THandler>& handlers);
+
+// "Form definition TFORM1, object Edit1, property TabOrder: <problem>"; object and property are
+// left out where empty.
+Exception FormDefinitionError(const std::string& className, const QString& object,
+                              const QString& property, const QString& problem);

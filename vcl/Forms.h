@@ -1,0 +1,133 @@
+#pragma once
+
+#include "vcl/Controls.h"
+#include "vcl/SysUtils.h"
+
+#include <initializer_list>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+class QRegion;
+
+// A top-level window whose controls, properties and event bindings come from a stored form
+// definition, read when the form is constructed.
+class TForm : public TWinControl {
+  public:
+    // A handler a form class publishes, bound by name to the events its definition names.
+    struct THandler {
+        template <class TFormClass>
+        THandler(const char* name, void (TFormClass::*method)(TObject* Sender))
+            : Name(name), Call([method](TForm& form, TObject* sender) {
+                  (static_cast<TFormClass&>(form).*method)(sender);
+              }) {}
+
+        std::string Name;
+        std::function<void(TForm& form, TObject* sender)> Call;
+    };
+
+    ~TForm() override;
+
+    UnicodeString Caption() const;
+    void SetCaption(const UnicodeString& caption);
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+
+    void Show();
+    void Close();
+
+    // Raised when part of the form's own surface (outside its windowed controls) is painted or
+    // exposed: on first showing, uncovering, restoring and resizing.
+    TNotifyEvent OnPaint;
+
+    // Checks, once the form class is fully constructed, that it publishes every component its
+    // definition created.
+    void AfterConstruction();
+
+  protected:
+    // Reads the definition stored under the upper-cased class name.
+    TForm(TComponent* AOwner, const std::string& className,
+          std::initializer_list<THandler> handlers);
+
+    // The component the definition created under that name; for the form class's published
+    // members, fetched in their initialisers.
+    template <class T> T* Published(const std::string& name) {
+        T* component = dynamic_cast<T*>(Claim(name));
+        if (!component)
+            ThrowPublishedClassMismatch(name);
+        return component;
+    }
+
+  private:
+    friend class TFormWidget;
+
+    TComponent* Claim(const std::string& name);
+    [[noreturn]] void ThrowPublishedClassMismatch(const std::string& name) const;
+    void SurfacePainted(const QRegion& region);
+
+    std::string className_;
+    std::vector<std::string> published_;
+    bool paintPending_ = false;
+};
+
+class TApplication : public TComponent {
+  public:
+    explicit TApplication(TComponent* AOwner);
+    ~TApplication() override;
+
+    // Connects to the display and sets up the application; a missing display raises an Exception.
+    void Initialize();
+
+    // On X11 and Wayland every top-level window has its own taskbar entry, so the main form is on
+    // the taskbar whatever this says.
+    bool MainFormOnTaskBar = false;
+
+    // Creates a form owned by the application. The new instance is stored in *reference before
+    // its constructor runs, and reset to null if construction fails. The first form is the main
+    // form.
+    template <class TFormClass> void CreateForm(TFormClass** reference);
+
+    // Shows the main form and runs the event loop until the main form is closed.
+    void Run();
+
+    // Reports an exception in a modal error box, or on standard error where no box can be shown.
+    void ShowException(const Exception* E);
+    // Reports the exception being handled; for catch handlers. Anything that is not an
+    // Exception is reported with an empty message.
+    void HandleException(TObject* Sender);
+
+    TForm* MainForm() const { return mainForm_; }
+    // The executable's name.
+    UnicodeString Title() const;
+
+  private:
+    void FormCreated(TForm* form);
+
+    struct QtState;
+    std::unique_ptr<QtState> qt_;
+    TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* Application;
+
+template <class TFormClass> void TApplication::CreateForm(TFormClass** reference) {
+    Initialize();
+    void* storage = ::operator new(sizeof(TFormClass));
+    *reference = static_cast<TFormClass*>(storage);
+    TFormClass* form = nullptr;
+    try {
+        form = new (storage) TFormClass(this);
+    } catch (...) {
+        *reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+    try {
+        FormCreated(form);
+    } catch (...) {
+        *reference = nullptr;
+        delete form;
+        throw;
+    }
+}

@@ -1,0 +1,17 @@
+#include "vcl/Startup.h"
+
+#include "vcl/Forms.h"
+#include "vcl/ProgramName.h"
+
+#include <clocale>
+
+// The command line is not read: not even Qt's own switches reach Qt.
+int main(int, char* argv[]) {
+    std::setlocale(LC_ALL, "");
+    SetProgramName(argv[0]);
+    Application = new TApplication(nullptr);
+    const int exitCode = ProgramMain();
+    delete Application;
+    Application = nullptr;
+    return exitCode;
+}

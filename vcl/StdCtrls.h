@@ -1,0 +1,46 @@
+#pragma once
+
+#include "vcl/Controls.h"
+
+class TButton : public TWinControl {
+  public:
+    explicit TButton(TComponent* AOwner);
+
+    UnicodeString Caption() const;
+    void SetCaption(const UnicodeString& caption);
+
+    // Raised when the button is clicked or pressed from the keyboard.
+    TNotifyEvent OnClick;
+};
+
+// A single-line edit box with no limit on its length.
+class TEdit : public TWinControl {
+  public:
+    explicit TEdit(TComponent* AOwner);
+
+    UnicodeString Text() const;
+    // Replaces the text and shows its beginning.
+    void SetText(const UnicodeString& text);
+
+    // When set, the height follows the font.
+    bool AutoSize = true;
+    void Loaded() override;
+};
+
+// Static text drawn on its parent's surface; it never takes the focus.
+class TLabel : public TControl {
+  public:
+    explicit TLabel(TComponent* AOwner);
+
+    UnicodeString Caption() const;
+    void SetCaption(const UnicodeString& caption);
+
+    // When set, the label takes the size of its caption.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+
+  private:
+    void AdjustSize();
+
+    bool autoSize_ = true;
+};
