@@ -355,17 +355,19 @@ void ReadComponent(TForm& form, const QJsonValue& json, const Place& formPlace) 
 
     TComponent* component = found->create(&form);
     component->SetName(name.toStdString());
-    if (auto* control = dynamic_cast<TControl*>(component))
-        control->SetParent(&form);
+    auto* control = dynamic_cast<TControl*>(component);
+    if (control && !dynamic_cast<TWinControl*>(control))
+        control->SetParent(&form); // windowed controls join the form in their tab order
     ReadProperties(*component, found->properties, object, place);
 }
 
-// Chains the form's windowed controls in the focus order: by TabOrder, then as created.
-void ArrangeTabOrder(TForm& form) {
+// Puts the windowed controls on the form in their tab order (by TabOrder, then as created): Qt
+// chains the focus in the order widgets join a window, and QWidget::setTabOrder cannot reorder a
+// chain of two. They lie above the other controls, which are drawn on the form's own surface.
+void ParentWindowedControls(TForm& form) {
     std::vector<TWinControl*> controls;
     for (TComponent* component : form.Components()) {
-        auto* control = dynamic_cast<TWinControl*>(component);
-        if (control && control->Parent() == &form)
+        if (auto* control = dynamic_cast<TWinControl*>(component))
             controls.push_back(control);
     }
     std::stable_sort(controls.begin(), controls.end(), [](TWinControl* a, TWinControl* b) {
@@ -374,8 +376,8 @@ void ArrangeTabOrder(TForm& form) {
         };
         return key(a) < key(b);
     });
-    for (std::size_t i = 1; i < controls.size(); ++i)
-        QWidget::setTabOrder(controls[i - 1]->Handle(), controls[i]->Handle());
+    for (TWinControl* control : controls)
+        control->SetParent(&form);
 }
 
 QJsonObject LoadDefinition(const Place& place) {
@@ -416,7 +418,7 @@ void ReadFormDefinition(TForm& form, const std::string& className,
         for (const QJsonValue& component : Value(components, at).Array())
             ReadComponent(form, component, place);
     }
-    ArrangeTabOrder(form);
+    ParentWindowedControls(form);
     for (TComponent* component : form.Components()) {
         if (auto* control = dynamic_cast<TControl*>(component))
             control->Loaded();

@@ -15,17 +15,19 @@ std::u16string DecodeLocale8Bit(const char* text) {
     while (next < end) {
         char16_t unit = 0;
         const std::size_t result = std::mbrtoc16(&unit, next, end - next, &state);
-        if (result == static_cast<std::size_t>(-3)) { // second half of a surrogate pair
-            units.push_back(unit);
-        } else if (result == static_cast<std::size_t>(-1) ||
-                   result == static_cast<std::size_t>(-2)) { // invalid or cut-off sequence
+        if (result == static_cast<std::size_t>(-1) || result == static_cast<std::size_t>(-2)) {
+            // an invalid or cut-off sequence
             units.push_back(ReplacementCharacter);
             state = std::mbstate_t{};
             ++next;
-        } else {
-            units.push_back(unit);
-            next += result == 0 ? 1 : result;
+            continue;
         }
+        units.push_back(unit);
+        next += result == 0 ? 1 : result;
+        // A character above U+FFFF: the next call gives its low surrogate, consuming nothing.
+        if (unit >= 0xD800 && unit <= 0xDBFF &&
+            std::mbrtoc16(&unit, next, end - next, &state) == static_cast<std::size_t>(-3))
+            units.push_back(unit);
     }
     return units;
 }
