@@ -4,6 +4,8 @@
 #include "vcl/FormReader.h"
 #include "vcl/QtText.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QWidget>
 #include <QWindow>
@@ -44,9 +46,22 @@ class TFormWidget : public QWidget {
     TForm& form_;
 };
 
+namespace {
+
+// Screen readers meet a form as a window (a frame), not as a plain pane.
+QAccessibleInterface* FormAccessible(const QString&, QObject* object) {
+    if (auto* form = dynamic_cast<TFormWidget*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 TForm::TForm(TComponent* AOwner, const std::string& className,
              std::initializer_list<THandler> handlers)
     : TWinControl(AOwner, new TFormWidget(*this)), className_(className) {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(FormAccessible), true);
+    Q_UNUSED(accessibleAsWindow);
     ReadFormDefinition(*this, className, handlers);
 }
 

@@ -1,0 +1,152 @@
+"""Drives the real program on the X display: xdotool and wmctrl act as the user, AT-SPI reads
+what a screen reader gets."""
+
+import os
+import re
+import signal
+import subprocess
+import time
+
+import pyatspi
+
+PROGRAM = os.environ["UNICODE_EXAMPLES"]
+SCREENSHOT_DIR = os.environ["SCREENSHOT_DIR"]
+
+WINDOW_TITLE = "\u2764 Some Unicode Examples \u2764"
+GREETING = ("\U0001F680 \u8282\u65E5\u5FEB\u4E50\uFF01  Happy holiday!  "
+            "\u0425\u043E\u0440\u043E\u0448\u0435\u0433\u043E "
+            "\u043F\u0440\u0430\u0437\u0434\u043D\u0438\u043A\u0430! \U0001F320")
+PLANET_ROW = ("  \U0001F680  \u263F \u2640 \u2641 \u2642 \u2604 \u2643 \u2644 \u2645 "
+              "\u2646 \u2647  \U0001F320")
+ARROW_ROW = "        \u2B46 \u2B46 \u2B46 \u26FE \u2B45 \u2B45 \u2B45"
+CIRCLED_DIGIT_ROW = "  " + " ".join(chr(c) for c in range(0x2776, 0x2780))
+COFFEE = "Have a coffee!"
+
+
+def wait_for(condition, timeout, what):
+    """Polls condition until it returns something true; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(0.1)
+
+
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True, check=False).stdout
+
+
+def visible_windows(pid):
+    """The ids of the process's visible top-level windows."""
+    return [int(w) for w in run("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split()]
+
+
+def window_name(window):
+    return run("xdotool", "getwindowname", str(window)).rstrip("\n")
+
+
+def window_geometry(window, frame=False):
+    """(x, y, width, height) of the window, or of its frame with the decorations."""
+    info = run("xwininfo", "-id", str(window))
+    fields = {k: int(v) for k, v in
+              re.findall(r"(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info)}
+    x, y = fields["Absolute upper-left X"], fields["Absolute upper-left Y"]
+    width, height = fields["Width"], fields["Height"]
+    if frame:
+        extents = run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
+        left, right, top, bottom = (int(n) for n in re.findall(r"\d+", extents.split("=")[-1]))
+        x, y, width, height = x - left, y - top, width + left + right, height + top + bottom
+    return x, y, width, height
+
+
+def screenshot(window, name, frame=False):
+    x, y, width, height = window_geometry(window, frame)
+    path = os.path.join(SCREENSHOT_DIR, name)
+    os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+    subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", path],
+                   check=True)
+    return path
+
+
+def differing_pixels(image, other):
+    compare = subprocess.run(["compare", "-metric", "AE", image, other, "null:"],
+                             capture_output=True, text=True, check=False)
+    return int(compare.stderr.split()[0])
+
+
+class Program:
+    """One run of an executable; the process is killed if a test leaves it running."""
+
+    def __init__(self, *args, executable=PROGRAM, env=None):
+        self.process = subprocess.Popen([executable, *args], env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.name = os.path.basename(executable)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.communicate()
+
+    def window(self, title=WINDOW_TITLE, timeout=20):
+        def find():
+            for window in visible_windows(self.process.pid):
+                if window_name(window) == title:
+                    return window
+            return None
+        return wait_for(find, timeout, f"a window titled {title!r}")
+
+    def exit_code(self, timeout=10):
+        return self.process.wait(timeout)
+
+    def signal(self, number):
+        self.process.send_signal(number)
+
+    # ---- AT-SPI ---------------------------------------------------------------------------
+
+    def accessible(self, timeout=20):
+        """The application's root on the accessibility bus."""
+        def find():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.childCount):
+                application = desktop.getChildAtIndex(index)
+                if application is not None and application.get_process_id() == self.process.pid:
+                    return application
+            return None
+        return wait_for(find, timeout, "the application on the accessibility bus")
+
+    def control(self, role, timeout=20):
+        """The first control of that role, read afresh."""
+        def find():
+            application = self.accessible()
+            application.clearCache()
+            return pyatspi.findDescendant(application, lambda a: a.getRole() == role)
+        return wait_for(find, timeout, f"a control of role {role}")
+
+    def button_name(self):
+        return self.control(pyatspi.ROLE_PUSH_BUTTON).name
+
+    def edit_text(self):
+        text = self.control(pyatspi.ROLE_TEXT).queryText()
+        return text.getText(0, text.characterCount)
+
+    def focused(self, role):
+        return self.control(role).getState().contains(pyatspi.STATE_FOCUSED)
+
+    def click(self, role):
+        x, y = self.control(role).queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
+        width, height = self.control(role).queryComponent().getSize()
+        run("xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+            "click", "1")
+
+
+def close_through_window_manager(window):
+    run("wmctrl", "-i", "-c", hex(window))
+
+
+TERMINATION_SIGNALS = {"SIGTERM": signal.SIGTERM, "SIGINT": signal.SIGINT}

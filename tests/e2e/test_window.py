@@ -1,0 +1,76 @@
+"""The real window as a user meets it: texts, focus, clicks, typing, covering, the timer."""
+
+import time
+import unittest
+
+import pyatspi
+
+from desktop import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, PLANET_ROW, WINDOW_TITLE,
+                     Program, close_through_window_manager, run, screenshot, wait_for,
+                     window_geometry)
+
+
+class WindowTest(unittest.TestCase):
+    def setUp(self):
+        self.program = Program()
+        self.addCleanup(self.program.__exit__)
+        self.window = self.program.window()
+        wait_for(lambda: self.program.focused(pyatspi.ROLE_PUSH_BUTTON), 10, "button focus")
+
+    def tearDown(self):
+        close_through_window_manager(self.window)
+        self.assertEqual(self.program.exit_code(), 0)
+
+    def test_shows_its_texts_with_the_button_focused(self):
+        frame = self.program.control(pyatspi.ROLE_FRAME)
+        self.assertEqual(frame.name, WINDOW_TITLE)
+        self.assertEqual(self.program.button_name(), GREETING)
+        self.assertEqual(self.program.edit_text(), PLANET_ROW)
+        self.assertEqual(self.program.control(pyatspi.ROLE_LABEL).name, CIRCLED_DIGIT_ROW)
+        self.assertEqual(window_geometry(self.window)[2:], (579, 221))
+        self.assertFalse(self.program.focused(pyatspi.ROLE_TEXT))
+        print("screenshot:", screenshot(self.window, "desktop-window.png", frame=True))
+
+    def test_click_writes_arrows_and_typing_keeps_the_focus(self):
+        self.program.click(pyatspi.ROLE_PUSH_BUTTON)
+        wait_for(lambda: self.program.edit_text() == ARROW_ROW, 5, "the arrows")
+        self.assertEqual(self.program.button_name(), GREETING)
+
+        self.program.click(pyatspi.ROLE_TEXT)
+        run("xdotool", "key", "End")
+        run("xdotool", "type", "--delay", "50", "typed")
+        wait_for(lambda: self.program.edit_text() == ARROW_ROW + "typed", 5, "the typing")
+        for _ in range(12):  # six seconds of caret blinks and a timer tick
+            self.assertTrue(self.program.focused(pyatspi.ROLE_TEXT))
+            time.sleep(0.5)
+
+    def test_uncovering_and_restoring_return_the_focus(self):
+        def focus_edit_box():
+            self.program.click(pyatspi.ROLE_TEXT)
+            wait_for(lambda: self.program.focused(pyatspi.ROLE_TEXT), 5, "edit focus")
+
+        x, y, width, height = window_geometry(self.window)
+        with self.subTest("covered and uncovered"):
+            focus_edit_box()
+            with Program("-title", "cover", "-geometry",
+                         f"{width + 40}x{height + 40}+{x - 20}+{y - 20}", "covering",
+                         executable="xmessage"):
+                wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^cover$"),
+                         10, "the cover")
+                time.sleep(0.5)
+            wait_for(lambda: self.program.focused(pyatspi.ROLE_PUSH_BUTTON), 5, "button focus")
+        with self.subTest("minimised and restored"):
+            focus_edit_box()
+            run("xdotool", "windowminimize", "--sync", str(self.window))
+            run("xdotool", "windowactivate", "--sync", str(self.window))
+            wait_for(lambda: self.program.focused(pyatspi.ROLE_PUSH_BUTTON), 5, "button focus")
+
+    def test_timer_alternates_the_caption(self):
+        started = time.monotonic()
+        wait_for(lambda: self.program.button_name() == COFFEE, 16, "the coffee caption")
+        self.assertGreater(time.monotonic() - started, 4)
+        wait_for(lambda: self.program.button_name() == GREETING, 7, "the greeting again")
+
+
+if __name__ == "__main__":
+    unittest.main()

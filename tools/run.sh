@@ -1,0 +1,7 @@
+#!/bin/sh
+# Installs what is missing, builds, and starts the program.
+set -eu
+cd "$(dirname "$0")/.."
+sh tools/setup.sh
+sh tools/build.sh
+exec build/app/unicode-examples

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs the Debian packages the build (and, with --tests, the test run) needs, where missing.
+set -eu
+
+packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev
+    fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core"
+if [ "${1:-}" = --tests ]; then
+    packages="$packages xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+        dbus dbus-x11 at-spi2-core python3-pyatspi"
+fi
+
+missing=""
+for package in $packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
+        missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+echo "Installing:$missing"
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
