@@ -4,6 +4,7 @@
 #include "mainwindow/Unit1.h"
 #include "vcl/QtText.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,16 @@ class MainWindowTest : public QObject {
         QFETCH(uint, codePoint);
         QFETCH(QString, family);
         QCOMPARE(FamilyDrawing(codePoint, Form1->Button1->Handle()->font()), family);
+    }
+
+    void editBoxKeepsAMillionCharacterPaste() {
+        const QString million(1'000'000, QLatin1Char('x'));
+        QApplication::clipboard()->setText(million);
+        auto* edit = static_cast<QLineEdit*>(Form1->Edit1->Handle());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(Form1->Edit1->Text().Length(), million.size());
     }
 };
 

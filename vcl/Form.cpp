@@ -87,10 +87,6 @@ void TForm::Show() {
     Handle()->show();
 }
 
-void TForm::Close() {
-    Handle()->close();
-}
-
 TComponent* TForm::Claim(const std::string& name) {
     TComponent* component = FindComponent(name);
     if (!component)

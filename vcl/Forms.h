@@ -35,7 +35,6 @@ class TForm : public TWinControl {
     void SetClientHeight(int height);
 
     void Show();
-    void Close();
 
     // Raised when part of the form's own surface (outside its windowed controls) is painted or
     // exposed: on first showing, uncovering, restoring and resizing.
