@@ -66,6 +66,7 @@ void TApplication::Initialize() {
             throw Exception(ToUnicodeString(missing));
         state->application = std::make_unique<QApplication>(state->argc, state->argv);
     }
+    QDir::addSearchPath(QStringLiteral("forms"), QStringLiteral(":/forms"));
     QApplication::setWindowIcon(MainIcon());
     state->terminationSignals = std::make_unique<TerminationSignals>();
     qt_ = std::move(state);

@@ -381,7 +381,7 @@ void ParentWindowedControls(TForm& form) {
 }
 
 QJsonObject LoadDefinition(const Place& place) {
-    QFile file(QStringLiteral(":/forms/") + QString::fromStdString(place.className).toUpper());
+    QFile file(QStringLiteral("forms:") + QString::fromStdString(place.className).toUpper());
     if (!file.open(QIODevice::ReadOnly))
         place.Fail(QStringLiteral("is missing from the program's resources"));
     QJsonParseError error;

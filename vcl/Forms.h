@@ -45,7 +45,8 @@ class TForm : public TWinControl {
     void AfterConstruction();
 
   protected:
-    // Reads the definition stored under the upper-cased class name.
+    // Reads the definition stored under the upper-cased class name, found on the "forms" search
+    // path, which holds the program's resources under :/forms.
     TForm(TComponent* AOwner, const std::string& className,
           std::initializer_list<THandler> handlers);
 
@@ -75,7 +76,9 @@ class TApplication : public TComponent {
     explicit TApplication(TComponent* AOwner);
     ~TApplication() override;
 
-    // Connects to the display and sets up the application; a missing display raises an Exception.
+    // Connects to the display and sets up the application: the window icon, the "forms" search
+    // path for form definitions, and the termination signals. A missing display raises an
+    // Exception.
     void Initialize();
 
     // On X11 and Wayland every top-level window has its own taskbar entry, so the main form is on
