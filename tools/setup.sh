@@ -6,7 +6,7 @@ packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core"
 if [ "${1:-}" = --tests ]; then
     packages="$packages xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
-        dbus dbus-x11 at-spi2-core python3-pyatspi"
+        dbus dbus-x11 at-spi2-core python3-pyatspi clang libclang-rt-14-dev"
 fi
 
 missing=""

@@ -78,6 +78,11 @@ void TApplication::FormCreated(TForm* form) {
         mainForm_ = form;
 }
 
+void TApplication::ComponentRemoved(TComponent* component) {
+    if (component == mainForm_)
+        mainForm_ = nullptr;
+}
+
 void TApplication::Run() {
     if (!mainForm_)
         return;

@@ -12,6 +12,7 @@ TComponent::~TComponent() {
     if (owner_) {
         auto& siblings = owner_->components_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        owner_->ComponentRemoved(this);
     }
 }
 

@@ -27,6 +27,8 @@ class TComponent : public TObject {
   protected:
     // Destroys the owned components, the newest first.
     void DestroyComponents();
+    // Called when an owned component is being destroyed, after it has left Components().
+    virtual void ComponentRemoved(TComponent* /*component*/) {}
 
   private:
     TComponent* owner_;

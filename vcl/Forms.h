@@ -103,6 +103,9 @@ class TApplication : public TComponent {
     // The executable's name.
     UnicodeString Title() const;
 
+  protected:
+    void ComponentRemoved(TComponent* component) override;
+
   private:
     void FormCreated(TForm* form);
 
