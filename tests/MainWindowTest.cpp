@@ -61,12 +61,32 @@ class MainWindowTest : public QObject {
     }
 
     void screenshotAsFirstShown() {
+        QTRY_VERIFY(Form1->Button1->Focused());
         const QString directory = QStringLiteral(SCREENSHOT_DIR);
         QVERIFY(QDir().mkpath(directory));
-        const QString path = directory + QStringLiteral("/main-window.png");
+        const qreal ratio = Form1->Handle()->devicePixelRatioF();
+        const QString path =
+            directory + (ratio == 1 ? QStringLiteral("/main-window.png")
+                                    : QStringLiteral("/main-window@%1x.png").arg(ratio));
         QVERIFY(Form1->Handle()->grab().save(path));
         qInfo("screenshot: %s", qPrintable(path));
     }
+    void devicePixelsFollowTheScaleFactor() {
+        const qreal ratio = Form1->Handle()->devicePixelRatioF();
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        QCOMPARE(Form1->Handle()->grab().toImage().size(), QSize(579, 221) * ratio);
+        // The label's text is drawn at the scale, out to its last digit.
+        const QImage label = Form1->Label1->Handle()->grab().toImage();
+        QCOMPARE(label.size(), Form1->Label1->Handle()->size() * ratio);
+        int inkRight = 0;
+        for (int y = 0; y < label.height(); ++y)
+            for (int x = 0; x < label.width(); ++x)
+                if (qGray(label.pixel(x, y)) < 96)
+                    inkRight = std::max(inkRight, x);
+        QVERIFY2(inkRight > label.width() * 0.9, qPrintable(QString::number(inkRight)));
+    }
+
     void layoutIsAsStored() {
         QCOMPARE(Form1->Handle()->size(), QSize(579, 221));
         QCOMPARE(Form1->Button1->Handle()->geometry(), QRect(24, 32, 529, 41));

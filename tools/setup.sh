@@ -2,11 +2,12 @@
 # Installs the Debian packages the build (and, with --tests, the test run) needs, where missing.
 set -eu
 
-packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev
+packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-wayland
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core"
 if [ "${1:-}" = --tests ]; then
     packages="$packages xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
-        dbus dbus-x11 at-spi2-core python3-pyatspi clang libclang-rt-14-dev"
+        dbus dbus-x11 at-spi2-core python3-pyatspi clang libclang-rt-14-dev weston
+        desktop-file-utils appstream icoutils binutils-mingw-w64-x86-64 dpkg-dev file"
 fi
 
 missing=""

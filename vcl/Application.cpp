@@ -2,7 +2,7 @@
 
 #include "vcl/Display.h"
 #include "vcl/Events.h"
-#include "vcl/ProgramName.h"
+#include "vcl/ProgramIdentity.h"
 #include "vcl/QtText.h"
 #include "vcl/TerminationSignals.h"
 
@@ -21,6 +21,8 @@ TApplication* Application = nullptr;
 namespace {
 
 std::string programName;
+std::string applicationId;
+std::string applicationVersion;
 
 // Every image under the MAINICON resource folder, one size each.
 QIcon MainIcon() {
@@ -38,8 +40,11 @@ void SetProgramName(const char* argument0) {
         programName = argument0;
 }
 
-const char* ProgramName() {
-    return programName.c_str();
+const char* ProgramName() { return programName.c_str(); }
+
+void SetApplicationId(const char* id, const char* version) {
+    applicationId = id;
+    applicationVersion = version;
 }
 
 struct TApplication::QtState {
@@ -65,6 +70,11 @@ void TApplication::Initialize() {
         if (!missing.isEmpty())
             throw Exception(ToUnicodeString(missing));
         state->application = std::make_unique<QApplication>(state->argc, state->argv);
+    }
+    if (!applicationId.empty()) {
+        // Desktops pair the windows with the desktop entry and icon of this name.
+        QGuiApplication::setDesktopFileName(QString::fromStdString(applicationId));
+        QCoreApplication::setApplicationVersion(QString::fromStdString(applicationVersion));
     }
     QDir::addSearchPath(QStringLiteral("forms"), QStringLiteral(":/forms"));
     QApplication::setWindowIcon(MainIcon());

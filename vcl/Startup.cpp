@@ -1,7 +1,7 @@
 #include "vcl/Startup.h"
 
 #include "vcl/Forms.h"
-#include "vcl/ProgramName.h"
+#include "vcl/ProgramIdentity.h"
 
 #include <clocale>
 
@@ -9,6 +9,7 @@
 int main(int, char* argv[]) {
     std::setlocale(LC_ALL, "");
     SetProgramName(argv[0]);
+    SetApplicationId(APPLICATION_ID, APPLICATION_VERSION);
     Application = new TApplication(nullptr);
     const int exitCode = ProgramMain();
     delete Application;

@@ -1,0 +1,149 @@
+"""What a desktop gets: installed files that validate, the icon at every size, the .deb with its
+dependencies, and the Windows resources compiled and read back."""
+
+import os
+import re
+import struct
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+BUILD = os.environ["BUILD_DIR"]
+SOURCE = os.environ["SOURCE_DIR"]
+APPLICATION_ID = os.environ["APPLICATION_ID"]
+VERSION = "1.0.0.0"
+ICON_SIZES = [256, 48, 32, 24, 16]
+
+
+def run(*command, cwd=None):
+    return subprocess.run(command, capture_output=True, text=True, check=True, cwd=cwd).stdout
+
+
+class InstallTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = tempfile.mkdtemp()
+        run("cmake", "--install", BUILD, "--prefix", cls.prefix)
+
+    def test_installed_files(self):
+        installed = {os.path.relpath(os.path.join(root, name), self.prefix)
+                     for root, _, names in os.walk(self.prefix) for name in names}
+        expected = {"bin/unicode-examples",
+                    f"share/applications/{APPLICATION_ID}.desktop",
+                    f"share/metainfo/{APPLICATION_ID}.metainfo.xml",
+                    *(f"share/icons/hicolor/{s}x{s}/apps/{APPLICATION_ID}.png" for s in ICON_SIZES)}
+        self.assertEqual(installed, expected)
+        for size in ICON_SIZES:
+            icon = f"{self.prefix}/share/icons/hicolor/{size}x{size}/apps/{APPLICATION_ID}.png"
+            self.assertEqual(run("identify", "-format", "%wx%h", icon), f"{size}x{size}")
+
+    def test_desktop_entry_validates_and_names_the_program(self):
+        entry = f"{self.prefix}/share/applications/{APPLICATION_ID}.desktop"
+        run("desktop-file-validate", entry)
+        fields = dict(re.findall(r"^(\w+)=(.*)$", open(entry, encoding="utf-8").read(), re.M))
+        self.assertEqual(fields["Name"], "Some Unicode Examples")
+        self.assertEqual(fields["Exec"], "unicode-examples")
+        self.assertEqual(fields["Icon"], APPLICATION_ID)
+
+    def test_metainfo_validates_with_the_release(self):
+        metainfo = f"{self.prefix}/share/metainfo/{APPLICATION_ID}.metainfo.xml"
+        run("appstreamcli", "validate", "--no-net", metainfo)
+        component = ElementTree.parse(metainfo).getroot()
+        self.assertEqual(component.findtext("id"), APPLICATION_ID)
+        self.assertEqual(component.find("releases/release").get("version"), VERSION)
+        self.assertEqual(component.findtext("launchable"), f"{APPLICATION_ID}.desktop")
+
+
+class PackageTest(unittest.TestCase):
+    def test_deb_holds_the_files_and_depends_on_qt_and_the_fonts(self):
+        with tempfile.TemporaryDirectory() as directory:
+            run("cpack", "-G", "DEB", "-B", directory, "--config", f"{BUILD}/CPackConfig.cmake")
+            deb = os.path.join(directory, f"unicode-examples_{VERSION}_amd64.deb")
+            info = run("dpkg-deb", "--info", deb)
+            contents = run("dpkg-deb", "--contents", deb)
+        depends = re.search(r"^ Depends: (.*)$", info, re.M).group(1).split(", ")
+        names = {d.split(" ")[0] for d in depends}
+        for package in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-noto-core",
+                        "fonts-noto-cjk", "fonts-noto-color-emoji", "fonts-dejavu-core"):
+            self.assertIn(package, names)
+        self.assertIn(f" Version: {VERSION}\n", info)
+        for path in ("./usr/bin/unicode-examples",
+                     f"./usr/share/applications/{APPLICATION_ID}.desktop",
+                     f"./usr/share/metainfo/{APPLICATION_ID}.metainfo.xml",
+                     f"./usr/share/icons/hicolor/256x256/apps/{APPLICATION_ID}.png"):
+            self.assertIn(path, contents)
+
+
+def resources(data):
+    """(type, name, language, data) of each entry of a compiled .res file."""
+    def identifier(offset):
+        if struct.unpack_from("<H", data, offset)[0] == 0xFFFF:
+            return struct.unpack_from("<H", data, offset + 2)[0], offset + 4
+        end = offset
+        while struct.unpack_from("<H", data, end)[0] != 0:
+            end += 2
+        return data[offset:end].decode("utf-16-le"), end + 2
+
+    entries, offset = [], 0
+    while offset < len(data):
+        size, header = struct.unpack_from("<II", data, offset)
+        kind, after = identifier(offset + 8)
+        name, after = identifier(after)
+        after += -after % 4
+        language = struct.unpack_from("<H", data, after + 6)[0]
+        start = offset + header
+        entries.append((kind, name, language, data[start:start + size]))
+        offset = start + size + (-(start + size) % 4)
+    return entries
+
+
+class WindowsResourcesTest(unittest.TestCase):
+    RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+
+    @classmethod
+    def setUpClass(cls):
+        with tempfile.TemporaryDirectory() as directory:
+            compiled = os.path.join(directory, "unicode-examples.res")
+            run("x86_64-w64-mingw32-windres", "--preprocessor=cpp", "-i",
+                f"{BUILD}/resources/unicode-examples.rc", "-O", "res", "-o", compiled)
+            cls.entries = resources(open(compiled, "rb").read())
+
+    def test_version_resource(self):
+        [(_, _, language, version)] = [e for e in self.entries if e[0] == self.RT_VERSION]
+        self.assertEqual(language, 0x0409)
+        fixed = version.index(struct.pack("<I", 0xFEEF04BD))
+        file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<4I", version, fixed + 8)
+        as_text = lambda ms, ls: f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
+        self.assertEqual(as_text(file_ms, file_ls), VERSION)
+        self.assertEqual(as_text(product_ms, product_ls), VERSION)
+        translation = version.index("Translation\0".encode("utf-16-le"))
+        value = translation + len("Translation\0") * 2
+        value += -value % 4
+        self.assertEqual(struct.unpack_from("<HH", version, value), (0x0409, 1252))
+        self.assertIn("040904E4".encode("utf-16-le"), version)
+        self.assertIn(f"{VERSION}\0".encode("utf-16-le"), version)
+
+    def test_main_icon_has_every_size_at_32_bits(self):
+        [(_, name, _, group)] = [e for e in self.entries if e[0] == self.RT_GROUP_ICON]
+        self.assertEqual(name, "MAINICON")
+        count = struct.unpack_from("<H", group, 4)[0]
+        sizes = []
+        for index in range(count):
+            width, _, _, _, _, bits = struct.unpack_from("<BBBBHH", group, 6 + 14 * index)
+            sizes.append((width or 256, bits))
+        self.assertEqual(sizes, [(size, 32) for size in ICON_SIZES])
+        self.assertEqual(len([e for e in self.entries if e[0] == self.RT_ICON]), 5)
+
+    def test_ico_and_pngs_agree(self):
+        listing = run("icotool", "-l", f"{SOURCE}/resources/icon/unicode-examples.ico")
+        self.assertEqual(re.findall(r"--width=(\d+) --height=\1 --bit-depth=32", listing),
+                         [str(size) for size in ICON_SIZES])
+        for size in ICON_SIZES:
+            png = f"{SOURCE}/resources/icon/unicode-examples-{size}.png"
+            self.assertEqual(run("identify", "-format", "%wx%h %[channels]", png),
+                             f"{size}x{size} srgba")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,7 @@
+#pragma once
+
+// Who the program is, as the start-up code knows it: argv[0], which Qt names the application
+// after, and the application id and version the build records.
+void SetProgramName(const char* argument0);
+const char* ProgramName();
+void SetApplicationId(const char* id, const char* version);
