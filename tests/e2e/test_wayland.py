@@ -37,8 +37,10 @@ class WaylandTest(unittest.TestCase):
             wait_for(lambda: program.control(pyatspi.ROLE_FRAME).getState().contains(
                 pyatspi.STATE_SHOWING), 10, "the window shown")
             program.signal(15)  # closes the window as its close button does
-            self.assertEqual(program.exit_code(), 0)
-            self.assertEqual(program.process.stderr.read(), "")
+            exit_code = program.exit_code()
+            stderr = program.process.stderr.read()
+            self.assertEqual(exit_code, 0, stderr)
+            self.assertEqual(stderr, "")
 
 
 if __name__ == "__main__":
