@@ -1,0 +1,61 @@
+// The main window as one would write it straight in Qt: the same widgets, texts, fonts and
+// geometry, without the component layer or the stored form definition.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+QFont Tahoma(int pixelSize) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+const QString Greeting = QStringLiteral("🚀 节日快乐！  Happy holiday!  Хорошего праздника! 🌠");
+const QString Planets = QStringLiteral("  🚀  ☿ ♀ ♁ ♂ ☄ ♃ ♄ ♅ ♆ ♇  🌠");
+const QString Arrows = QStringLiteral("        ⭆ ⭆ ⭆ ⛾ ⭅ ⭅ ⭅");
+const QString Digits = QStringLiteral("  ❶ ❷ ❸ ❹ ❺ ❻ ❼ ❽ ❾ ❿");
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("❤ Some Unicode Examples ❤"));
+    window.resize(579, 221);
+    window.setFont(Tahoma(11));
+
+    auto* label = new QLabel(Digits, &window);
+    label->setFont(Tahoma(40));
+    label->move(72, 144);
+    label->adjustSize();
+
+    auto* edit = new QLineEdit(&window);
+    edit->setFont(Tahoma(27));
+    edit->setGeometry(120, 96, 353, edit->sizeHint().height());
+    edit->setText(Planets);
+    edit->setCursorPosition(0);
+
+    auto* button = new QPushButton(Greeting, &window);
+    button->setFont(Tahoma(19));
+    button->setGeometry(24, 32, 529, 41);
+    QObject::connect(button, &QPushButton::clicked, edit, [edit] {
+        edit->setText(Arrows);
+        edit->setCursorPosition(0);
+    });
+
+    QTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, button, [button, &ticks] {
+        button->setText(ticks++ % 2 == 0 ? Greeting : QStringLiteral("Have a coffee!"));
+    });
+    timer.start(5000);
+
+    button->setFocus();
+    window.show();
+    return QApplication::exec();
+}

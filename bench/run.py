@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""Measures unicode-examples against two reference programs under Xvfb (no window manager):
+
+- first frame: wall time from exec to the first paint of the window, seen from outside through
+  the X DAMAGE extension, the same way for all three; then the window is closed as a window
+  manager would (WM_DELETE_WINDOW) and the exit awaited;
+- peak RSS and CPU time of each run, from wait4;
+- idle: context switches of all threads over 60 s of an untouched window, against its 12 ticks;
+- one timer tick: the region repainted and the instructions spent (callgrind).
+
+Usage: bench/run.py BUILD_DIR [--rounds N] [--idle-seconds S]
+"""
+
+import argparse
+import os
+import platform
+import select
+import statistics
+import subprocess
+import sys
+import time
+
+from Xlib import X, display as xdisplay
+from Xlib.ext import damage
+from Xlib.protocol import event as xevent
+
+PROGRAMS = ["unicode-examples", "plain", "empty"]
+
+
+def executables(build):
+    return {"unicode-examples": f"{build}/app/unicode-examples",
+            "plain": f"{build}/bench/bench-plain", "empty": f"{build}/bench/bench-empty"}
+
+
+def next_event(connection, deadline):
+    while not connection.pending_events():
+        remaining = deadline - time.perf_counter()
+        if remaining <= 0:
+            raise TimeoutError("no window appeared")
+        select.select([connection], [], [], remaining)
+    return connection.next_event()
+
+
+def first_frame(executable):
+    """(seconds to the first paint, peak RSS in KiB, CPU seconds) of one run."""
+    connection = xdisplay.Display()
+    root = connection.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    connection.damage_query_version()  # before any other DAMAGE request
+    # Windows that cannot be watched (input-only ones) refuse a damage object: not ours to mind.
+    connection.set_error_handler(lambda *error: None)
+    connection.sync()
+    damage_event = connection.extension_event.DamageNotify
+    start = time.perf_counter()
+    process = subprocess.Popen([executable], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = start + 30
+    painted = mapped = None
+    while painted is None:
+        event = next_event(connection, deadline)
+        if event.type == X.CreateNotify:  # watch every new top-level before it can be drawn
+            event.window.damage_create(damage.DamageReportNonEmpty)
+        elif event.type == X.MapNotify:
+            mapped = event.window
+        elif event.type == damage_event and mapped is not None and event.drawable == mapped:
+            painted = time.perf_counter() - start
+    protocols = connection.intern_atom("WM_PROTOCOLS")
+    delete = connection.intern_atom("WM_DELETE_WINDOW")
+    mapped.send_event(xevent.ClientMessage(window=mapped, client_type=protocols,
+                                           data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+    connection.flush()
+    _, status, usage = os.wait4(process.pid, 0)
+    connection.close()
+    if status != 0:
+        raise RuntimeError(f"{executable} exited with status {status}")
+    return painted, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
+
+
+def context_switches(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as status:
+            for line in status:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+    return total
+
+
+def idle_wakeups(executable, seconds):
+    process = subprocess.Popen([executable], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(5)  # shown and settled
+    before = context_switches(process.pid)
+    time.sleep(seconds)
+    after = context_switches(process.pid)
+    threads = len(os.listdir(f"/proc/{process.pid}/task"))
+    process.terminate()
+    process.wait()
+    return after - before, threads
+
+
+def tick_cost(build, ticks=200):
+    probe = f"{build}/bench/bench-tick-cost"
+    output = subprocess.run([probe, str(ticks)], capture_output=True, text=True, check=True).stdout
+    out_file = f"/tmp/callgrind.tick.{os.getpid()}"
+    subprocess.run(["valgrind", "--tool=callgrind", "--instr-atstart=no",
+                    f"--callgrind-out-file={out_file}", probe, str(ticks)],
+                   capture_output=True, check=True)
+    with open(out_file) as profile:
+        totals = next(line for line in profile if line.startswith("totals:"))
+    os.remove(out_file)
+    return output, int(totals.split()[1]) / ticks
+
+
+def chart(rows, path):
+    data = path + ".dat"
+    with open(data, "w") as out:
+        for round_number, row in enumerate(rows, 1):
+            out.write(f"{round_number} " + " ".join(f"{row[p][0] * 1000:.2f}" for p in PROGRAMS) + "\n")
+    script = (f"set terminal png size 800,450; set output '{path}';"
+              "set title 'First frame per round'; set xlabel 'round'; set ylabel 'ms';"
+              "set yrange [0:*]; set key bottom right;"
+              + "plot " + ", ".join(f"'{data}' using 1:{i + 2} with linespoints title '{p}'"
+                                    for i, p in enumerate(PROGRAMS)))
+    subprocess.run(["gnuplot", "-e", script], check=True)
+    os.remove(data)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--idle-seconds", type=int, default=60)
+    args = parser.parse_args()
+    programs = executables(os.path.abspath(args.build))
+
+    for name in PROGRAMS:  # warm-up: caches, fontconfig, the X server
+        first_frame(programs[name])
+    rows = [{name: first_frame(programs[name]) for name in PROGRAMS} for _ in range(args.rounds)]
+
+    median = lambda values: statistics.median(values)
+    print(f"machine: {platform.machine()}, {os.cpu_count()} cores, {platform.release()}, "
+          f"{args.rounds} rounds")
+    print("| program | first frame (ms) | peak RSS (MiB) | CPU (ms) |")
+    print("|---|---|---|---|")
+    for name in PROGRAMS:
+        frame = median([r[name][0] for r in rows]) * 1000
+        rss = median([r[name][1] for r in rows]) / 1024
+        cpu = median([r[name][2] for r in rows]) * 1000
+        print(f"| {name} | {frame:.1f} | {rss:.1f} | {cpu:.0f} |")
+    for other in ("plain", "empty"):
+        ratios = [[r["unicode-examples"][i] / r[other][i] for r in rows] for i in range(3)]
+        print(f"unicode-examples / {other} (median of per-round ratios): first frame "
+              f"{median(ratios[0]):.2f}, peak RSS {median(ratios[1]):.2f}, "
+              f"CPU {median(ratios[2]):.2f}")
+    chart_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "first-frame.png")
+    chart(rows, chart_path)
+    print(f"chart: {chart_path}")
+
+    wakeups, threads = idle_wakeups(programs["unicode-examples"], args.idle_seconds)
+    print(f"idle {args.idle_seconds} s: {wakeups} context switches over {threads} threads, "
+          f"against {args.idle_seconds // 5} timer ticks")
+
+    paints, instructions = tick_cost(os.path.abspath(args.build))
+    print("one tick:", " ".join(paints.split("\n")))
+    print(f"one tick: {instructions:,.0f} instructions (callgrind, mean)")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
