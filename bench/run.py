@@ -5,7 +5,8 @@
   the X DAMAGE extension, the same way for all three; then the window is closed as a window
   manager would (WM_DELETE_WINDOW) and the exit awaited;
 - peak RSS and CPU time of each run, from wait4;
-- idle: context switches of all threads over 60 s of an untouched window, against its 12 ticks;
+- idle: context switches of all threads over 60 s of an untouched window, against its 12 ticks
+  (and the reference programs' for comparison);
 - one timer tick: the region repainted and the instructions spent (callgrind).
 
 Usage: bench/run.py BUILD_DIR [--rounds N] [--idle-seconds S]
@@ -155,9 +156,11 @@ def main():
     chart(rows, chart_path)
     print(f"chart: {chart_path}")
 
-    wakeups, threads = idle_wakeups(programs["unicode-examples"], args.idle_seconds)
-    print(f"idle {args.idle_seconds} s: {wakeups} context switches over {threads} threads, "
-          f"against {args.idle_seconds // 5} timer ticks")
+    for name in PROGRAMS:
+        wakeups, threads = idle_wakeups(programs[name], args.idle_seconds)
+        ticks = args.idle_seconds // 5 if name != "empty" else 0
+        print(f"idle {args.idle_seconds} s, {name}: {wakeups} context switches over {threads} "
+              f"threads, against {ticks} timer ticks")
 
     paints, instructions = tick_cost(os.path.abspath(args.build))
     print("one tick:", " ".join(paints.split("\n")))
