@@ -12,6 +12,7 @@ from desktop import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, PLANET_ROW,
 
 class WindowTest(unittest.TestCase):
     def setUp(self):
+        self.launched = time.monotonic()
         self.program = Program()
         self.addCleanup(self.program.__exit__)
         self.window = self.program.window()
@@ -66,10 +67,13 @@ class WindowTest(unittest.TestCase):
             wait_for(lambda: self.program.focused(pyatspi.ROLE_PUSH_BUTTON), 5, "button focus")
 
     def test_timer_alternates_the_caption(self):
-        started = time.monotonic()
-        wait_for(lambda: self.program.button_name() == COFFEE, 16, "the coffee caption")
-        self.assertGreater(time.monotonic() - started, 4)
+        # The timer starts with the window: the first tick (5 s) sets the greeting again, the
+        # second (10 s) the coffee line, the third (15 s) the greeting.
+        wait_for(lambda: self.program.button_name() == COFFEE, 14, "the coffee caption")
+        self.assertGreater(time.monotonic() - self.launched, 9.5)
+        coffee_seen = time.monotonic()
         wait_for(lambda: self.program.button_name() == GREETING, 7, "the greeting again")
+        self.assertAlmostEqual(time.monotonic() - coffee_seen, 5, delta=1)
 
 
 if __name__ == "__main__":
