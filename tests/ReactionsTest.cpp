@@ -1,10 +1,10 @@
+#include "ErrorBoxes.h"
 #include "TestMain.h"
 #include "mainwindow/GreetingTexts.h"
 #include "mainwindow/Unit1.h"
 #include "vcl/QtText.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -40,23 +40,6 @@ void Tick() {
 void FocusEditAsAUser() {
     QTest::mouseClick(Form1->Edit1->Handle(), Qt::LeftButton);
     QTRY_VERIFY(Form1->Edit1->Focused());
-}
-
-// The error boxes shown while `action` runs, each dismissed with Enter as a user would.
-QStringList ErrorBoxesShownBy(const std::function<void()>& action) {
-    QStringList messages;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&messages] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            messages << box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    poll.start();
-    action();
-    QTest::qWait(100);
-    return messages;
 }
 
 } // namespace

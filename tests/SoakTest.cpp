@@ -1,3 +1,4 @@
+#include "ErrorBoxes.h"
 #include "TestMain.h"
 #include "mainwindow/GreetingTexts.h"
 #include "mainwindow/Unit1.h"
@@ -5,7 +6,6 @@
 
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <fstream>
@@ -69,22 +69,14 @@ class SoakTest : public QObject {
     }
 
     int ThrowingClicks(int count) {
-        int boxes = 0;
-        QTimer dismiss;
-        dismiss.setInterval(0);
-        connect(&dismiss, &QTimer::timeout, [&boxes] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++boxes;
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-        });
-        dismiss.start();
         const TNotifyEvent click = Form1->Button1->OnClick;
         Form1->Button1->OnClick = [](TObject*) { throw Exception(u"Broken"); };
-        for (int i = 0; i < count; ++i)
-            QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton);
+        const QStringList boxes = ErrorBoxesShownBy([count] {
+            for (int i = 0; i < count; ++i)
+                QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton);
+        });
         Form1->Button1->OnClick = click;
-        return boxes;
+        return static_cast<int>(boxes.size());
     }
 
   private slots:

@@ -139,8 +139,9 @@ class Program:
         return self.control(role).getState().contains(pyatspi.STATE_FOCUSED)
 
     def click(self, role):
-        x, y = self.control(role).queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
-        width, height = self.control(role).queryComponent().getSize()
+        component = self.control(role).queryComponent()
+        x, y = component.getPosition(pyatspi.DESKTOP_COORDS)
+        width, height = component.getSize()
         run("xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
             "click", "1")
 
