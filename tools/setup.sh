@@ -1,13 +1,16 @@
 #!/bin/sh
-# Installs the Debian packages the build (and, with --tests, the test run) needs, where missing.
+# Installs the Debian packages the build (and, with --tests, the test run and the Windows build
+# with Wine to run it) needs, where missing.
 set -eu
 
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-wayland
+    nlohmann-json3-dev doctest-dev
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core"
 if [ "${1:-}" = --tests ]; then
     packages="$packages xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
         dbus dbus-x11 at-spi2-core python3-pyatspi clang libclang-rt-14-dev weston
-        desktop-file-utils appstream icoutils binutils-mingw-w64-x86-64 dpkg-dev file"
+        desktop-file-utils appstream icoutils dpkg-dev file xclip
+        g++-mingw-w64-x86-64-posix wine wine64 fonts-wine python3-pefile"
 fi
 
 missing=""

@@ -1,38 +1,47 @@
 #include "vcl/Controls.h"
 
-#include <QWidget>
-
-TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), widget_(widget) {}
-
-TControl::~TControl() {
-    // The controls this one owns have widgets inside this one's: they go first.
-    DestroyComponents();
-    delete widget_;
-}
+TControl::TControl(TComponent* AOwner, TWindowHandle handle)
+    : TComponent(AOwner), handle_(handle) {}
 
 void TControl::SetParent(TWinControl* parent) {
     parent_ = parent;
-    widget_->setParent(parent ? parent->Handle() : nullptr);
-    widget_->setVisible(parent != nullptr);
+    UpdateParent();
+    if (parent_ && parentFont_)
+        SetFont(parent_->Font());
 }
 
 void TControl::SetLeft(int left) {
-    widget_->move(left, widget_->y());
+    left_ = left;
+    UpdateBounds();
 }
+
 void TControl::SetTop(int top) {
-    widget_->move(widget_->x(), top);
+    top_ = top;
+    UpdateBounds();
 }
+
 void TControl::SetWidth(int width) {
-    widget_->resize(width, widget_->height());
+    width_ = width;
+    UpdateBounds();
 }
+
 void TControl::SetHeight(int height) {
-    widget_->resize(widget_->width(), height);
+    height_ = height;
+    UpdateBounds();
 }
 
-void TWinControl::SetFocus() {
-    Handle()->setFocus(Qt::OtherFocusReason);
+void TControl::SizeChangedTo(int width, int height) {
+    width_ = width;
+    height_ = height;
 }
 
-bool TWinControl::Focused() const {
-    return Handle()->hasFocus();
+void TControl::SetFont(const TFont& font) {
+    font_ = font;
+    UpdateFont();
+}
+
+void TControl::SetParentFont(bool parentFont) {
+    parentFont_ = parentFont;
+    if (parent_ && parentFont_)
+        SetFont(parent_->Font());
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "vcl/Classes.h"
-
-class QTimer;
+#include "vcl/Handles.h"
 
 // Raises OnTimer every Interval milliseconds while enabled, through the event loop.
 class TTimer : public TComponent {
@@ -17,13 +16,14 @@ class TTimer : public TComponent {
 
     TNotifyEvent OnTimer;
 
-    // The Qt timer behind the component.
-    QTimer* Handle() const { return timer_; }
+    // The platform's timer behind the component.
+    TTimerHandle Handle() const { return timer_; }
 
   private:
+    // Each platform's: starts the timer when enabled with a positive interval, else stops it.
     void Update();
 
-    QTimer* timer_;
+    TTimerHandle timer_{};
     int interval_ = 1000;
     bool enabled_ = true;
 };

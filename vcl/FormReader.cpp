@@ -1,33 +1,39 @@
 #include "vcl/FormReader.h"
 
 #include "vcl/ExtCtrls.h"
-#include "vcl/Fonts.h"
-#include "vcl/QtText.h"
+#include "vcl/Platform.h"
 #include "vcl/StdCtrls.h"
 
-#include <QFile>
-#include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QPalette>
-#include <QWidget>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <utility>
 
-Exception FormDefinitionError(const std::string& className, const QString& object,
-                              const QString& property, const QString& problem) {
-    QString where =
-        QStringLiteral("Form definition ") + QString::fromStdString(className).toUpper();
-    if (!object.isEmpty())
-        where += QStringLiteral(", object ") + object;
-    if (!property.isEmpty())
-        where += QStringLiteral(", property ") + property;
-    return Exception(ToUnicodeString(where + QStringLiteral(": ") + problem));
+using Json = nlohmann::json;
+
+namespace {
+
+std::string UpperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+} // namespace
+
+Exception FormDefinitionError(const std::string& className, const std::string& object,
+                              const std::string& property, const std::string& problem) {
+    std::string where = "Form definition " + UpperCase(className);
+    if (!object.empty())
+        where += ", object " + object;
+    if (!property.empty())
+        where += ", property " + property;
+    return Exception(UnicodeString::FromUtf8(where + ": " + problem));
 }
 
 namespace {
@@ -37,70 +43,75 @@ struct Place {
     TForm& form;
     const std::string& className;
     const std::vector<TForm::THandler>& handlers;
-    QString object;
-    QString property;
+    std::string object;
+    std::string property;
 
-    [[noreturn]] void Fail(const QString& problem) const {
+    [[noreturn]] void Fail(const std::string& problem) const {
         throw FormDefinitionError(className, object, property, problem);
     }
-    Place Sub(const QString& name) const {
+    Place Sub(const std::string& name) const {
         Place sub = *this;
-        sub.property = property + QLatin1Char('.') + name;
+        sub.property = property + '.' + name;
         return sub;
     }
 };
 
 class Value {
   public:
-    Value(const QJsonValue& json, Place place) : json_(json), place_(std::move(place)) {}
+    Value(const Json& json, Place place) : json_(json), place_(std::move(place)) {}
 
     int Int() const {
-        const double number = json_.toDouble();
-        if (!json_.isDouble() || std::floor(number) != number || number < INT_MIN ||
-            number > INT_MAX)
-            Fail(QStringLiteral("a whole number is expected"));
-        return static_cast<int>(number);
+        if (json_.is_number_integer()) {
+            if (json_.is_number_unsigned()
+                    ? json_.get<std::uint64_t>() <= INT_MAX
+                    : json_.get<std::int64_t>() >= INT_MIN && json_.get<std::int64_t>() <= INT_MAX)
+                return json_.get<int>();
+        } else if (json_.is_number_float()) {
+            const double number = json_.get<double>();
+            if (std::floor(number) == number && number >= INT_MIN && number <= INT_MAX)
+                return static_cast<int>(number);
+        }
+        Fail("a whole number is expected");
     }
     bool Bool() const {
-        if (!json_.isBool())
-            Fail(QStringLiteral("true or false is expected"));
-        return json_.toBool();
+        if (!json_.is_boolean())
+            Fail("true or false is expected");
+        return json_.get<bool>();
     }
-    QString String() const {
-        if (!json_.isString())
-            Fail(QStringLiteral("a string is expected"));
-        return json_.toString();
+    const std::string& String() const {
+        if (!json_.is_string())
+            Fail("a string is expected");
+        return json_.get_ref<const std::string&>();
     }
-    QJsonObject Object() const {
-        if (!json_.isObject())
-            Fail(QStringLiteral("an object is expected"));
-        return json_.toObject();
+    const Json::object_t& Object() const {
+        if (!json_.is_object())
+            Fail("an object is expected");
+        return json_.get_ref<const Json::object_t&>();
     }
-    QJsonArray Array() const {
-        if (!json_.isArray())
-            Fail(QStringLiteral("an array is expected"));
-        return json_.toArray();
+    const Json::array_t& Array() const {
+        if (!json_.is_array())
+            Fail("an array is expected");
+        return json_.get_ref<const Json::array_t&>();
     }
-    UnicodeString Text() const { return ToUnicodeString(String()); }
+    UnicodeString Text() const { return UnicodeString::FromUtf8(String()); }
 
     // The published handler the value names, bound to the form.
     TNotifyEvent Handler() const {
-        const std::string name = String().toStdString();
+        const std::string& name = String();
         const auto found =
             std::find_if(place_.handlers.begin(), place_.handlers.end(),
                          [&name](const TForm::THandler& handler) { return handler.Name == name; });
         if (found == place_.handlers.end())
-            Fail(QStringLiteral("%1 publishes no handler named %2")
-                     .arg(QString::fromStdString(place_.className), String()));
+            Fail(place_.className + " publishes no handler named " + name);
         TForm* form = &place_.form;
         return [form, call = found->Call](TObject* sender) { call(*form, sender); };
     }
 
     const Place& Where() const { return place_; }
-    [[noreturn]] void Fail(const QString& problem) const { place_.Fail(problem); }
+    [[noreturn]] void Fail(const std::string& problem) const { place_.Fail(problem); }
 
   private:
-    const QJsonValue& json_;
+    const Json& json_;
     Place place_;
 };
 
@@ -108,86 +119,74 @@ class Value {
 
 using Setter = std::function<void(TComponent&, const Value&)>;
 // In the order they are applied, whatever the order in the definition.
-using PropertyTable = std::vector<std::pair<QString, Setter>>;
+using PropertyTable = std::vector<std::pair<std::string, Setter>>;
 
 template <class T>
-std::pair<QString, Setter> Property(const char* name, void (*set)(T&, const Value&)) {
-    return {QString::fromLatin1(name), [set](TComponent& component, const Value& value) {
+std::pair<std::string, Setter> Property(const char* name, void (*set)(T&, const Value&)) {
+    return {name, [set](TComponent& component, const Value& value) {
                 set(static_cast<T&>(component), value);
             }};
 }
 
-QColor SystemColor(const Value& value) {
-    static const QHash<QString, QPalette::ColorRole> roles = {
-        {QStringLiteral("clBtnFace"), QPalette::Button},
-        {QStringLiteral("clBtnText"), QPalette::ButtonText},
-        {QStringLiteral("clWindow"), QPalette::Base},
-        {QStringLiteral("clWindowText"), QPalette::WindowText},
+TColor SystemColor(const Value& value) {
+    static const std::map<std::string, TColor> colors = {
+        {"clBtnFace", clBtnFace},
+        {"clBtnText", clBtnText},
+        {"clWindow", clWindow},
+        {"clWindowText", clWindowText},
     };
-    const QString name = value.String();
-    if (!roles.contains(name))
-        value.Fail(QStringLiteral("unknown colour %1").arg(name));
-    return QGuiApplication::palette().color(roles.value(name));
+    const auto found = colors.find(value.String());
+    if (found == colors.end())
+        value.Fail("unknown colour " + value.String());
+    return found->second;
 }
 
-void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget.palette();
-    palette.setColor(role, color);
-    widget.setPalette(palette);
-}
-
-void SetFontStyle(QFont& font, const Value& value) {
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    const QJsonArray styles = value.Array();
-    for (const QJsonValue& entry : styles) {
-        const QString style = Value(entry, value.Where()).String();
-        if (style == QLatin1String("fsBold"))
-            font.setBold(true);
-        else if (style == QLatin1String("fsItalic"))
-            font.setItalic(true);
-        else if (style == QLatin1String("fsUnderline"))
-            font.setUnderline(true);
-        else if (style == QLatin1String("fsStrikeOut"))
-            font.setStrikeOut(true);
+TFontStyles FontStyles(const Value& value) {
+    TFontStyles styles;
+    for (const Json& entry : value.Array()) {
+        const std::string& style = Value(entry, value.Where()).String();
+        if (style == "fsBold")
+            styles.Bold = true;
+        else if (style == "fsItalic")
+            styles.Italic = true;
+        else if (style == "fsUnderline")
+            styles.Underline = true;
+        else if (style == "fsStrikeOut")
+            styles.StrikeOut = true;
         else
-            value.Fail(QStringLiteral("unknown font style %1").arg(style));
+            value.Fail("unknown font style " + style);
     }
+    return styles;
 }
 
-void SetFont(QWidget& widget, const Value& value) {
-    QFont font = widget.font();
-    const QJsonObject properties = value.Object();
-    for (auto entry = properties.begin(); entry != properties.end(); ++entry) {
-        const QString& key = entry.key();
-        const Value field(entry.value(), value.Where().Sub(key));
-        if (key == QLatin1String("Name")) {
-            font.setFamilies(FontFamilies(field.String()));
-        } else if (key == QLatin1String("Height")) {
-            const int height = field.Int();
-            if (height >= 0) // the cell height a positive value gives has no Qt equivalent
-                field.Fail(QStringLiteral("a negative character height in pixels is expected"));
-            font.setPixelSize(-height);
-        } else if (key == QLatin1String("Color")) {
-            SetPaletteColor(widget, widget.foregroundRole(), SystemColor(field));
-        } else if (key == QLatin1String("Charset")) {
-            if (field.String() != QLatin1String("DEFAULT_CHARSET")) // text is Unicode throughout
-                field.Fail(QStringLiteral("only DEFAULT_CHARSET is supported"));
-        } else if (key == QLatin1String("Style")) {
-            SetFontStyle(font, field);
+void SetFont(TControl& control, const Value& value) {
+    TFont font = control.Font();
+    for (const auto& [key, json] : value.Object()) {
+        const Value field(json, value.Where().Sub(key));
+        if (key == "Name") {
+            font.Name = field.Text();
+        } else if (key == "Height") {
+            font.Height = field.Int();
+            if (font.Height >= 0) // a cell height: no platform scales fonts by that
+                field.Fail("a negative character height in pixels is expected");
+        } else if (key == "Color") {
+            font.Color = SystemColor(field);
+        } else if (key == "Charset") {
+            if (field.String() != "DEFAULT_CHARSET") // text is Unicode throughout
+                field.Fail("only DEFAULT_CHARSET is supported");
+        } else if (key == "Style") {
+            font.Style = FontStyles(field);
         } else {
-            field.Fail(QStringLiteral("unknown font property"));
+            field.Fail("unknown font property");
         }
     }
-    widget.setFont(font);
+    control.SetFont(font);
 }
 
 int NonNegative(const Value& value) {
     const int number = value.Int();
     if (number < 0)
-        value.Fail(QStringLiteral("a number of at least 0 is expected"));
+        value.Fail("a number of at least 0 is expected");
     return number;
 }
 
@@ -199,21 +198,19 @@ PropertyTable ControlProperties() {
                            [](TControl& c, const Value& v) { c.SetWidth(NonNegative(v)); }),
         Property<TControl>("Height",
                            [](TControl& c, const Value& v) { c.SetHeight(NonNegative(v)); }),
-        Property<TControl>("Font", [](TControl& c, const Value& v) { SetFont(*c.Handle(), v); }),
+        Property<TControl>("Font", [](TControl& c, const Value& v) { SetFont(c, v); }),
         Property<TControl>("ParentFont",
-                           [](TControl& c, const Value& v) {
-                               if (v.Bool())
-                                   c.Handle()->setFont(QFont()); // inherit the parent's
-                           }),
+                           [](TControl& c, const Value& v) { c.SetParentFont(v.Bool()); }),
     };
 }
 
-std::pair<QString, Setter> TabOrderProperty() {
+std::pair<std::string, Setter> TabOrderProperty() {
     return Property<TWinControl>(
         "TabOrder", [](TWinControl& c, const Value& v) { c.SetTabOrder(NonNegative(v)); });
 }
 
-PropertyTable Concat(PropertyTable table, std::initializer_list<std::pair<QString, Setter>> more) {
+PropertyTable Concat(PropertyTable table,
+                     std::initializer_list<std::pair<std::string, Setter>> more) {
     table.insert(table.end(), more);
     return table;
 }
@@ -224,16 +221,13 @@ const PropertyTable& FormProperties() {
                         [](TForm& f, const Value& v) { f.SetClientWidth(NonNegative(v)); }),
         Property<TForm>("ClientHeight",
                         [](TForm& f, const Value& v) { f.SetClientHeight(NonNegative(v)); }),
-        Property<TForm>("Color",
-                        [](TForm& f, const Value& v) {
-                            SetPaletteColor(*f.Handle(), QPalette::Window, SystemColor(v));
-                        }),
-        Property<TForm>("Font", [](TForm& f, const Value& v) { SetFont(*f.Handle(), v); }),
-        // Lengths are Qt's device-independent pixels, which are 96 to the inch.
+        Property<TForm>("Color", [](TForm& f, const Value& v) { f.SetColor(SystemColor(v)); }),
+        Property<TForm>("Font", [](TForm& f, const Value& v) { SetFont(f, v); }),
+        // Lengths are pixels at 96 dpi, which each platform scales to the screen's density.
         Property<TForm>("PixelsPerInch",
                         [](TForm&, const Value& v) {
                             if (v.Int() != 96)
-                                v.Fail(QStringLiteral("only 96 is supported"));
+                                v.Fail("only 96 is supported");
                         }),
         // The designer's record of the font's height; nothing is derived from it.
         Property<TForm>("TextHeight", [](TForm&, const Value& v) { NonNegative(v); }),
@@ -252,9 +246,9 @@ template <class T> TComponent* Create(TComponent* owner) {
     return new T(owner);
 }
 
-const QHash<QString, ComponentClass>& ComponentClasses() {
-    static const QHash<QString, ComponentClass> classes = {
-        {QStringLiteral("TLabel"),
+const std::map<std::string, ComponentClass>& ComponentClasses() {
+    static const std::map<std::string, ComponentClass> classes = {
+        {"TLabel",
          {Create<TLabel>,
           Concat(ControlProperties(),
                  {
@@ -263,7 +257,7 @@ const QHash<QString, ComponentClass>& ComponentClasses() {
                      Property<TLabel>("Caption",
                                       [](TLabel& l, const Value& v) { l.SetCaption(v.Text()); }),
                  })}},
-        {QStringLiteral("TEdit"),
+        {"TEdit",
          {Create<TEdit>,
           Concat(ControlProperties(),
                  {
@@ -272,7 +266,7 @@ const QHash<QString, ComponentClass>& ComponentClasses() {
                      Property<TEdit>("Text", [](TEdit& e, const Value& v) { e.SetText(v.Text()); }),
                      TabOrderProperty(),
                  })}},
-        {QStringLiteral("TButton"),
+        {"TButton",
          {Create<TButton>,
           Concat(ControlProperties(),
                  {
@@ -282,7 +276,7 @@ const QHash<QString, ComponentClass>& ComponentClasses() {
                      Property<TButton>("OnClick",
                                        [](TButton& b, const Value& v) { b.OnClick = v.Handler(); }),
                  })}},
-        {QStringLiteral("TTimer"),
+        {"TTimer",
          {Create<TTimer>,
           {
               Property<TTimer>("Interval",
@@ -298,72 +292,73 @@ const QHash<QString, ComponentClass>& ComponentClasses() {
 
 // ---- Objects ---------------------------------------------------------------------------------
 
-void CheckKeys(const QJsonObject& object, std::initializer_list<const char*> allowed,
+void CheckKeys(const Json::object_t& object, std::initializer_list<const char*> allowed,
                const Place& place) {
-    for (auto entry = object.begin(); entry != object.end(); ++entry) {
+    for (const auto& entry : object) {
         if (std::none_of(allowed.begin(), allowed.end(),
-                         [&entry](const char* key) { return entry.key() == QLatin1String(key); }))
-            place.Fail(QStringLiteral("unknown key %1").arg(entry.key()));
+                         [&entry](const char* key) { return entry.first == key; }))
+            place.Fail("unknown key " + entry.first);
     }
 }
 
-QString RequiredString(const QJsonObject& object, const char* key, const Place& place) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (!value.isString() || value.toString().isEmpty())
-        place.Fail(QStringLiteral("%1 must be a non-empty string").arg(QLatin1String(key)));
-    return value.toString();
+std::string RequiredString(const Json::object_t& object, const char* key, const Place& place) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->second.is_string() ||
+        found->second.get_ref<const std::string&>().empty())
+        place.Fail(std::string(key) + " must be a non-empty string");
+    return found->second.get<std::string>();
 }
 
-void ReadProperties(TComponent& component, const PropertyTable& table, const QJsonObject& object,
+void ReadProperties(TComponent& component, const PropertyTable& table, const Json::object_t& object,
                     const Place& place) {
-    const QJsonValue value = object.value(QLatin1String("properties"));
-    if (value.isUndefined())
+    const auto value = object.find("properties");
+    if (value == object.end())
         return;
-    const QJsonObject properties = Value(value, place).Object();
-    for (auto entry = properties.begin(); entry != properties.end(); ++entry) {
+    const Json::object_t& properties = Value(value->second, place).Object();
+    for (const auto& entry : properties) {
         const bool known = std::any_of(table.begin(), table.end(), [&entry](const auto& property) {
-            return property.first == entry.key();
+            return property.first == entry.first;
         });
         if (!known) {
             Place at = place;
-            at.property = entry.key();
-            at.Fail(QStringLiteral("unknown property"));
+            at.property = entry.first;
+            at.Fail("unknown property");
         }
     }
     for (const auto& [name, set] : table) {
-        const QJsonValue property = properties.value(name);
-        if (property.isUndefined())
+        const auto property = properties.find(name);
+        if (property == properties.end())
             continue;
         Place at = place;
         at.property = name;
-        set(component, Value(property, at));
+        set(component, Value(property->second, at));
     }
 }
 
-void ReadComponent(TForm& form, const QJsonValue& json, const Place& formPlace) {
-    const QJsonObject object = Value(json, formPlace).Object();
+void ReadComponent(TForm& form, const Json& json, const Place& formPlace) {
+    const Json::object_t& object = Value(json, formPlace).Object();
     Place place = formPlace;
-    const QString name = RequiredString(object, "name", place);
+    const std::string name = RequiredString(object, "name", place);
     place.object = name;
     CheckKeys(object, {"name", "class", "properties"}, place);
-    const QString className = RequiredString(object, "class", place);
-    const auto found = ComponentClasses().constFind(className);
-    if (found == ComponentClasses().constEnd())
-        place.Fail(QStringLiteral("unknown class %1").arg(className));
-    if (form.FindComponent(name.toStdString()))
-        place.Fail(QStringLiteral("a second object of that name"));
+    const std::string className = RequiredString(object, "class", place);
+    const auto found = ComponentClasses().find(className);
+    if (found == ComponentClasses().end())
+        place.Fail("unknown class " + className);
+    if (form.FindComponent(name))
+        place.Fail("a second object of that name");
 
-    TComponent* component = found->create(&form);
-    component->SetName(name.toStdString());
+    TComponent* component = found->second.create(&form);
+    component->SetName(name);
     auto* control = dynamic_cast<TControl*>(component);
     if (control && !dynamic_cast<TWinControl*>(control))
         control->SetParent(&form); // windowed controls join the form in their tab order
-    ReadProperties(*component, found->properties, object, place);
+    ReadProperties(*component, found->second.properties, object, place);
 }
 
-// Puts the windowed controls on the form in their tab order (by TabOrder, then as created): Qt
-// chains the focus in the order widgets join a window, and QWidget::setTabOrder cannot reorder a
-// chain of two. They lie above the other controls, which are drawn on the form's own surface.
+// Puts the windowed controls on the form in their tab order (by TabOrder, then as created): the
+// platforms chain the focus in the order controls join a window. They lie above the other
+// controls.
 void ParentWindowedControls(TForm& form) {
     std::vector<TWinControl*> controls;
     for (TComponent* component : form.Components()) {
@@ -380,19 +375,47 @@ void ParentWindowedControls(TForm& form) {
         control->SetParent(&form);
 }
 
-QJsonObject LoadDefinition(const Place& place) {
-    QFile file(QStringLiteral("forms:") + QString::fromStdString(place.className).toUpper());
-    if (!file.open(QIODevice::ReadOnly))
-        place.Fail(QStringLiteral("is missing from the program's resources"));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        place.Fail(QStringLiteral("cannot be parsed: %1 at byte %2")
-                       .arg(error.errorString())
-                       .arg(error.offset));
-    if (!document.isObject())
-        place.Fail(QStringLiteral("the definition must be an object"));
-    return document.object();
+// What a syntax error in the definition is, in a few words: "unterminated object" where the
+// text ends inside one, else the parser's own reason.
+std::string SyntaxProblem(const Json::parse_error& error, std::size_t length,
+                          const std::vector<Json::parse_event_t>& open) {
+    if (error.byte > length && !open.empty())
+        return open.back() == Json::parse_event_t::object_start ? "unterminated object"
+                                                                : "unterminated array";
+    // "[json.exception.parse_error.101] parse error at line 1, column 8: syntax error while
+    // parsing value - invalid literal; last read: '...'": the reason, without the bytes read.
+    const std::string what = error.what();
+    const std::size_t start = what.find(" - ");
+    if (start == std::string::npos)
+        return "syntax error";
+    return what.substr(start + 3, what.find(';', start) - start - 3);
+}
+
+Json::object_t LoadDefinition(const Place& place) {
+    const std::optional<std::string> bytes = StoredFormDefinition(UpperCase(place.className));
+    if (!bytes)
+        place.Fail("is missing from the program's resources");
+    std::vector<Json::parse_event_t> open; // the objects and arrays the parser is inside
+    const auto track = [&open](int, Json::parse_event_t event, Json&) {
+        if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
+            open.push_back(event);
+        else if (event == Json::parse_event_t::object_end ||
+                 event == Json::parse_event_t::array_end)
+            open.pop_back();
+        return true;
+    };
+    Json document;
+    try {
+        document = Json::parse(*bytes, track);
+    } catch (const Json::parse_error& error) {
+        place.Fail("cannot be parsed: " + SyntaxProblem(error, bytes->size(), open) + " at byte " +
+                   std::to_string(error.byte - 1));
+    } catch (const Json::out_of_range&) { // a number beyond a double's range
+        place.Fail("cannot be parsed: a number is out of range");
+    }
+    if (!document.is_object())
+        place.Fail("the definition must be an object");
+    return document.get<Json::object_t>();
 }
 
 } // namespace
@@ -400,22 +423,21 @@ QJsonObject LoadDefinition(const Place& place) {
 void ReadFormDefinition(TForm& form, const std::string& className,
                         const std::vector<TForm::THandler>& handlers) {
     Place place{form, className, handlers, {}, {}};
-    const QJsonObject root = LoadDefinition(place);
-    const QString name = RequiredString(root, "name", place);
+    const Json::object_t root = LoadDefinition(place);
+    const std::string name = RequiredString(root, "name", place);
     place.object = name;
     CheckKeys(root, {"name", "class", "properties", "components"}, place);
-    const QString rootClass = RequiredString(root, "class", place);
-    if (rootClass != QString::fromStdString(className))
-        place.Fail(QStringLiteral("class %1 where %2 is expected")
-                       .arg(rootClass, QString::fromStdString(className)));
-    form.SetName(name.toStdString());
+    const std::string rootClass = RequiredString(root, "class", place);
+    if (rootClass != className)
+        place.Fail("class " + rootClass + " where " + className + " is expected");
+    form.SetName(name);
     ReadProperties(form, FormProperties(), root, place);
 
-    const QJsonValue components = root.value(QLatin1String("components"));
-    if (!components.isUndefined()) {
+    const auto components = root.find("components");
+    if (components != root.end()) {
         Place at = place;
-        at.property = QStringLiteral("components");
-        for (const QJsonValue& component : Value(components, at).Array())
+        at.property = "components";
+        for (const Json& component : Value(components->second, at).Array())
             ReadComponent(form, component, place);
     }
     ParentWindowedControls(form);

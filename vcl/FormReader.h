@@ -2,8 +2,7 @@
 
 #include "vcl/Forms.h"
 
-#include <QString>
-
+#include <string>
 #include <vector>
 
 // Builds the form from the definition stored under the upper-cased class name: creates its
@@ -13,6 +12,6 @@ void ReadFormDefinition(TForm& form, const std::string& className,
                         const std::vector<TForm::THandler>& handlers);
 
 // "Form definition TFORM1, object Edit1, property TabOrder: <problem>"; object and property are
-// left out where empty.
-Exception FormDefinitionError(const std::string& className, const QString& object,
-                              const QString& property, const QString& problem);
+// left out where empty. All parts are UTF-8.
+Exception FormDefinitionError(const std::string& className, const std::string& object,
+                              const std::string& property, const std::string& problem);

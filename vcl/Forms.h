@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-class QRegion;
-
 // A top-level window whose controls, properties and event bindings come from a stored form
 // definition, read when the form is constructed.
 class TForm : public TWinControl {
@@ -33,11 +31,14 @@ class TForm : public TWinControl {
     void SetCaption(const UnicodeString& caption);
     void SetClientWidth(int width);
     void SetClientHeight(int height);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
 
     void Show();
 
-    // Raised when part of the form's own surface (outside its windowed controls) is painted or
-    // exposed: on first showing, uncovering, restoring and resizing.
+    // Raised when the platform paints the form's own surface (outside its windowed controls):
+    // on first showing, restoring and resizing, and on uncovering where the platform repaints
+    // uncovered windows.
     TNotifyEvent OnPaint;
 
     // Checks, once the form class is fully constructed, that it publishes every component its
@@ -45,8 +46,8 @@ class TForm : public TWinControl {
     void AfterConstruction();
 
   protected:
-    // Reads the definition stored under the upper-cased class name, found on the "forms" search
-    // path, which holds the program's resources under :/forms.
+    // Reads the definition stored under the upper-cased class name among the program's
+    // resources.
     TForm(TComponent* AOwner, const std::string& className,
           std::initializer_list<THandler> handlers);
 
@@ -60,15 +61,17 @@ class TForm : public TWinControl {
     }
 
   private:
-    friend class TFormWidget;
+    // The platform's window of a form, which reports paints of the form's surface.
+    friend class TFormWindow;
+    static TWindowHandle NewWindow(TForm& form);
+    void Paint();
 
     TComponent* Claim(const std::string& name);
     [[noreturn]] void ThrowPublishedClassMismatch(const std::string& name) const;
-    void SurfacePainted(const QRegion& region);
 
     std::string className_;
     std::vector<std::string> published_;
-    bool paintPending_ = false;
+    TColor color_ = clBtnFace;
 };
 
 class TApplication : public TComponent {
@@ -76,13 +79,13 @@ class TApplication : public TComponent {
     explicit TApplication(TComponent* AOwner);
     ~TApplication() override;
 
-    // Connects to the display and sets up the application: the window icon, the "forms" search
-    // path for form definitions, and the termination signals. A missing display raises an
-    // Exception.
+    // Sets up the platform's side of the application: the window icon, access to the stored form
+    // definitions, the orderly close on a termination request. Raises an Exception where no
+    // window can be shown.
     void Initialize();
 
-    // On X11 and Wayland every top-level window has its own taskbar entry, so the main form is on
-    // the taskbar whatever this says.
+    // Set: the main form has its own taskbar button, and no window of the application's own
+    // does.
     bool MainFormOnTaskBar = false;
 
     // Creates a form owned by the application. The new instance is stored in *reference before
@@ -90,17 +93,19 @@ class TApplication : public TComponent {
     // form.
     template <class TFormClass> void CreateForm(TFormClass** reference);
 
-    // Shows the main form and runs the event loop until the main form is closed.
+    // Shows the main form, in the show state the process was started with, and runs the event
+    // loop until the main form is closed.
     void Run();
 
-    // Reports an exception in a modal error box, or on standard error where no box can be shown.
+    // Reports an exception in a modal error box titled with the application's title, or on
+    // standard error where no box can be shown.
     void ShowException(const Exception* E);
     // Reports the exception being handled; for catch handlers. Anything that is not an
     // Exception is reported with an empty message.
     void HandleException(TObject* Sender);
 
     TForm* MainForm() const { return mainForm_; }
-    // The executable's name.
+    // The executable's name, without an extension.
     UnicodeString Title() const;
 
   protected:
@@ -109,8 +114,8 @@ class TApplication : public TComponent {
   private:
     void FormCreated(TForm* form);
 
-    struct QtState;
-    std::unique_ptr<QtState> qt_;
+    struct TPlatform; // each platform's own state
+    std::unique_ptr<TPlatform> platform_;
     TForm* mainForm_ = nullptr;
 };
 

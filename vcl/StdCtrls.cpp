@@ -1,87 +1,12 @@
 #include "vcl/StdCtrls.h"
 
 #include "vcl/Events.h"
-#include "vcl/QtText.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <limits>
-
-namespace {
-
-QPushButton* ButtonWidget(const TButton& button) {
-    return static_cast<QPushButton*>(button.Handle());
-}
-QLineEdit* EditWidget(const TEdit& edit) {
-    return static_cast<QLineEdit*>(edit.Handle());
-}
-QLabel* LabelWidget(const TLabel& label) {
-    return static_cast<QLabel*>(label.Handle());
-}
-
-QLineEdit* NewUnlimitedLineEdit() {
-    auto* lineEdit = new QLineEdit;
-    lineEdit->setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
-    return lineEdit;
-}
-
-QLabel* NewPlainTextLabel() {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-} // namespace
-
-TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton) {
-    QObject::connect(ButtonWidget(*this), &QPushButton::clicked,
-                     [this] { RaiseEvent(OnClick, this); });
-}
-
-UnicodeString TButton::Caption() const {
-    return ToUnicodeString(ButtonWidget(*this)->text());
-}
-
-void TButton::SetCaption(const UnicodeString& caption) {
-    ButtonWidget(*this)->setText(ToQString(caption));
-}
-
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, NewUnlimitedLineEdit()) {}
-
-UnicodeString TEdit::Text() const {
-    return ToUnicodeString(EditWidget(*this)->text());
-}
-
-void TEdit::SetText(const UnicodeString& text) {
-    QLineEdit* lineEdit = EditWidget(*this);
-    lineEdit->setText(ToQString(text));
-    lineEdit->setCursorPosition(0);
-}
-
-void TEdit::Loaded() {
-    if (AutoSize)
-        Handle()->resize(Handle()->width(), Handle()->sizeHint().height());
-}
-
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, NewPlainTextLabel()) {}
-
-UnicodeString TLabel::Caption() const {
-    return ToUnicodeString(LabelWidget(*this)->text());
-}
-
-void TLabel::SetCaption(const UnicodeString& caption) {
-    LabelWidget(*this)->setText(ToQString(caption));
-    AdjustSize();
+void TButton::Click() {
+    RaiseEvent(OnClick, this);
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
     AdjustSize();
-}
-
-void TLabel::AdjustSize() {
-    if (autoSize_)
-        LabelWidget(*this)->adjustSize();
 }

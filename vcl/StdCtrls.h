@@ -9,7 +9,8 @@ class TButton : public TWinControl {
     UnicodeString Caption() const;
     void SetCaption(const UnicodeString& caption);
 
-    // Raised when the button is clicked or pressed from the keyboard.
+    // Raises OnClick, as a click with the mouse or Space on the focused button does.
+    void Click();
     TNotifyEvent OnClick;
 };
 
@@ -27,7 +28,7 @@ class TEdit : public TWinControl {
     void Loaded() override;
 };
 
-// Static text drawn on its parent's surface; it never takes the focus.
+// Static text on its parent's surface; it never takes the focus.
 class TLabel : public TControl {
   public:
     explicit TLabel(TComponent* AOwner);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Root of every class of the layer: components, events' senders and exceptions.
 class TObject {
@@ -18,6 +19,8 @@ class UnicodeString {
     UnicodeString(const char16_t* text, int length);
     // 8-bit text, decoded through the system's default code page (the locale's charset).
     UnicodeString(const char* text);
+    // UTF-8 text; invalid sequences become U+FFFD.
+    static UnicodeString FromUtf8(std::string_view text);
 
     int Length() const;
     bool IsEmpty() const { return Length() == 0; }

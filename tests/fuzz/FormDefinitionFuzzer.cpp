@@ -1,7 +1,7 @@
 // Feeds any bytes to the form reader as the main window's stored definition. Each input must give
 // either the complete window or an Exception naming the definition, and leave nothing behind.
 #include "mainwindow/Unit1.h"
-#include "vcl/QtText.h"
+#include "vcl/qt/QtText.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,11 @@
-#include "vcl/Fonts.h"
+#include "vcl/qt/Graphics.h"
+
+#include "vcl/qt/QtText.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPalette>
 
 namespace {
 
@@ -26,4 +30,32 @@ const QStringList Fallbacks = {
 QStringList FontFamilies(const QString& face) {
     const QString installed = QFontDatabase::hasFamily(face) ? face : Substitutes.value(face, face);
     return QStringList{installed} + Fallbacks;
+}
+
+QFont ToQFont(const TFont& font) {
+    QFont qfont;
+    qfont.setFamilies(FontFamilies(ToQString(font.Name)));
+    qfont.setPixelSize(-font.Height);
+    qfont.setBold(font.Style.Bold);
+    qfont.setItalic(font.Style.Italic);
+    qfont.setUnderline(font.Style.Underline);
+    qfont.setStrikeOut(font.Style.StrikeOut);
+    return qfont;
+}
+
+QColor ToQColor(TColor color) {
+    const auto role = [color] {
+        switch (color) {
+        case clBtnFace:
+            return QPalette::Button;
+        case clBtnText:
+            return QPalette::ButtonText;
+        case clWindow:
+            return QPalette::Base;
+        case clWindowText:
+            break;
+        }
+        return QPalette::WindowText;
+    }();
+    return QGuiApplication::palette().color(role);
 }

@@ -1,4 +1,4 @@
-#include "vcl/Display.h"
+#include "vcl/qt/Display.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "vcl/TerminationSignals.h"
+#include "vcl/qt/TerminationSignals.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

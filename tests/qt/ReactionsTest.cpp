@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "mainwindow/GreetingTexts.h"
 #include "mainwindow/Unit1.h"
-#include "vcl/QtText.h"
+#include "vcl/qt/QtText.h"
 
 #include <QLineEdit>
 #include <QPushButton>

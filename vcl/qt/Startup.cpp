@@ -1,7 +1,7 @@
 #include "vcl/Startup.h"
 
 #include "vcl/Forms.h"
-#include "vcl/ProgramIdentity.h"
+#include "vcl/qt/ProgramIdentity.h"
 
 #include <clocale>
 

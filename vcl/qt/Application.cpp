@@ -1,0 +1,116 @@
+#include "vcl/Forms.h"
+
+#include "vcl/qt/ProgramIdentity.h"
+#include "vcl/qt/QtText.h"
+#if defined(Q_OS_LINUX)
+#include "vcl/qt/Display.h"
+#endif
+#if defined(Q_OS_UNIX)
+#include "vcl/qt/TerminationSignals.h"
+#endif
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string programName;
+std::string applicationId;
+std::string applicationVersion;
+
+// Every image under the MAINICON resource folder, one size each.
+QIcon MainIcon() {
+    QIcon icon;
+    QDirIterator images(QStringLiteral(":/MAINICON"), QDir::Files);
+    while (images.hasNext())
+        icon.addFile(images.next());
+    return icon;
+}
+
+} // namespace
+
+void SetProgramName(const char* argument0) {
+    if (argument0 && *argument0)
+        programName = argument0;
+}
+
+const char* ProgramName() {
+    return programName.c_str();
+}
+
+void SetApplicationId(const char* id, const char* version) {
+    applicationId = id;
+    applicationVersion = version;
+}
+
+struct TApplication::TPlatform {
+    int argc = 1;
+    char* argv[2] = {const_cast<char*>(ProgramName()), nullptr};
+    std::unique_ptr<QApplication> application; // null where the test harness made its own
+#if defined(Q_OS_UNIX)
+    std::unique_ptr<TerminationSignals> terminationSignals;
+#endif
+};
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() {
+    // The forms' widgets must go before the QApplication.
+    DestroyComponents();
+}
+
+void TApplication::Initialize() {
+    if (platform_)
+        return;
+    auto state = std::make_unique<TPlatform>();
+    if (!QApplication::instance()) {
+#if defined(Q_OS_LINUX)
+        const QString missing = MissingDisplay();
+        if (!missing.isEmpty())
+            throw Exception(ToUnicodeString(missing));
+#endif
+        state->application = std::make_unique<QApplication>(state->argc, state->argv);
+    }
+    if (!applicationId.empty()) {
+        // Desktops pair the windows with the desktop entry and icon of this name.
+        QGuiApplication::setDesktopFileName(QString::fromStdString(applicationId));
+        QCoreApplication::setApplicationVersion(QString::fromStdString(applicationVersion));
+    }
+    QDir::addSearchPath(QStringLiteral("forms"), QStringLiteral(":/forms"));
+    QApplication::setWindowIcon(MainIcon());
+#if defined(Q_OS_UNIX)
+    state->terminationSignals = std::make_unique<TerminationSignals>();
+#endif
+    platform_ = std::move(state);
+}
+
+void TApplication::Run() {
+    if (!mainForm_)
+        return;
+    mainForm_->Show();
+    QApplication::exec();
+}
+
+UnicodeString TApplication::Title() const {
+    if (QCoreApplication::instance())
+        return ToUnicodeString(QCoreApplication::applicationName());
+    return ToUnicodeString(QFileInfo(QString::fromLocal8Bit(ProgramName())).fileName());
+}
+
+void TApplication::ShowException(const Exception* E) {
+    const QString message = ToQString(E->Message);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", ToQString(Title()).toLocal8Bit().constData(),
+                     message.toLocal8Bit().constData());
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, ToQString(Title()), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}

@@ -1,0 +1,36 @@
+#include "vcl/Controls.h"
+
+#include "vcl/qt/Graphics.h"
+
+#include <QPalette>
+#include <QWidget>
+
+TControl::~TControl() {
+    // The controls this one owns have widgets inside this one's: they go first.
+    DestroyComponents();
+    delete handle_;
+}
+
+void TControl::UpdateParent() {
+    handle_->setParent(parent_ ? parent_->Handle() : nullptr);
+    handle_->setVisible(parent_ != nullptr);
+}
+
+void TControl::UpdateBounds() {
+    handle_->setGeometry(left_, top_, width_, height_);
+}
+
+void TControl::UpdateFont() {
+    handle_->setFont(ToQFont(font_));
+    QPalette palette = handle_->palette();
+    palette.setColor(handle_->foregroundRole(), ToQColor(font_.Color));
+    handle_->setPalette(palette);
+}
+
+void TWinControl::SetFocus() {
+    Handle()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const {
+    return Handle()->hasFocus();
+}

@@ -1,0 +1,111 @@
+#include "vcl/Forms.h"
+
+#include "vcl/qt/Graphics.h"
+#include "vcl/qt/QtText.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPaintEvent>
+#include <QWidget>
+#include <QWindow>
+
+// Raises its form's OnPaint when part of the form's own surface, outside its windowed controls,
+// is painted or exposed. Qt serves an uncovered or restored window from its backing store
+// without painting, so the window's expose events count as well as the widget's paint events.
+class TFormWindow : public QWidget {
+  public:
+    explicit TFormWindow(TForm& form) : form_(form) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override { SurfacePainted(event->region()); }
+
+    void showEvent(QShowEvent* event) override {
+        if (QWindow* window = windowHandle()) {
+            window->removeEventFilter(this);
+            window->installEventFilter(this);
+        }
+        QWidget::showEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == windowHandle()) {
+            // Deprecated in favour of paint events, which are exactly what an expose served
+            // from the backing store does not produce.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            SurfacePainted(static_cast<QExposeEvent*>(event)->region());
+            QT_WARNING_POP
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+  private:
+    void SurfacePainted(const QRegion& region) {
+        QRegion surface = region;
+        for (TComponent* component : form_.Components()) {
+            auto* control = dynamic_cast<TWinControl*>(component);
+            if (control && control->Parent() == &form_ && !control->Handle()->isHidden())
+                surface -= control->Handle()->geometry();
+        }
+        if (surface.isEmpty() || paintPending_)
+            return;
+        // One OnPaint for the expose and the paint events of one exposure.
+        paintPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                paintPending_ = false;
+                form_.Paint();
+            },
+            Qt::QueuedConnection);
+    }
+
+    TForm& form_;
+    bool paintPending_ = false;
+};
+
+namespace {
+
+// Screen readers meet a form as a window (a frame), not as a plain pane.
+QAccessibleInterface* FormAccessible(const QString&, QObject* object) {
+    if (auto* form = dynamic_cast<TFormWindow*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+TWindowHandle TForm::NewWindow(TForm& form) {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(FormAccessible), true);
+    Q_UNUSED(accessibleAsWindow);
+    return new TFormWindow(form);
+}
+
+UnicodeString TForm::Caption() const {
+    return ToUnicodeString(Handle()->windowTitle());
+}
+
+void TForm::SetCaption(const UnicodeString& caption) {
+    Handle()->setWindowTitle(ToQString(caption));
+}
+
+void TForm::SetClientWidth(int width) {
+    Handle()->resize(width, Handle()->height());
+    SizeChangedTo(width, Handle()->height());
+}
+
+void TForm::SetClientHeight(int height) {
+    Handle()->resize(Handle()->width(), height);
+    SizeChangedTo(Handle()->width(), height);
+}
+
+void TForm::SetColor(TColor color) {
+    color_ = color;
+    QPalette palette = Handle()->palette();
+    palette.setColor(QPalette::Window, ToQColor(color));
+    Handle()->setPalette(palette);
+}
+
+void TForm::Show() {
+    Handle()->show();
+}
