@@ -1,9 +1,9 @@
-"""What a desktop gets: installed files that validate, the icon at every size, the .deb with its
-dependencies, and the Windows resources compiled and read back."""
+"""What a Linux desktop gets: installed files that validate, the icon at every size, the .deb
+with its dependencies. (The Windows executable's resources are read back by the Windows
+build's own tests.)"""
 
 import os
 import re
-import struct
 import subprocess
 import tempfile
 import unittest
@@ -75,66 +75,7 @@ class PackageTest(unittest.TestCase):
             self.assertIn(path, contents)
 
 
-def resources(data):
-    """(type, name, language, data) of each entry of a compiled .res file."""
-    def identifier(offset):
-        if struct.unpack_from("<H", data, offset)[0] == 0xFFFF:
-            return struct.unpack_from("<H", data, offset + 2)[0], offset + 4
-        end = offset
-        while struct.unpack_from("<H", data, end)[0] != 0:
-            end += 2
-        return data[offset:end].decode("utf-16-le"), end + 2
-
-    entries, offset = [], 0
-    while offset < len(data):
-        size, header = struct.unpack_from("<II", data, offset)
-        kind, after = identifier(offset + 8)
-        name, after = identifier(after)
-        after += -after % 4
-        language = struct.unpack_from("<H", data, after + 6)[0]
-        start = offset + header
-        entries.append((kind, name, language, data[start:start + size]))
-        offset = start + size + (-(start + size) % 4)
-    return entries
-
-
-class WindowsResourcesTest(unittest.TestCase):
-    RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
-
-    @classmethod
-    def setUpClass(cls):
-        with tempfile.TemporaryDirectory() as directory:
-            compiled = os.path.join(directory, "unicode-examples.res")
-            run("x86_64-w64-mingw32-windres", "--preprocessor=cpp", "-i",
-                f"{BUILD}/resources/unicode-examples.rc", "-O", "res", "-o", compiled)
-            cls.entries = resources(open(compiled, "rb").read())
-
-    def test_version_resource(self):
-        [(_, _, language, version)] = [e for e in self.entries if e[0] == self.RT_VERSION]
-        self.assertEqual(language, 0x0409)
-        fixed = version.index(struct.pack("<I", 0xFEEF04BD))
-        file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<4I", version, fixed + 8)
-        as_text = lambda ms, ls: f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
-        self.assertEqual(as_text(file_ms, file_ls), VERSION)
-        self.assertEqual(as_text(product_ms, product_ls), VERSION)
-        translation = version.index("Translation\0".encode("utf-16-le"))
-        value = translation + len("Translation\0") * 2
-        value += -value % 4
-        self.assertEqual(struct.unpack_from("<HH", version, value), (0x0409, 1252))
-        self.assertIn("040904E4".encode("utf-16-le"), version)
-        self.assertIn(f"{VERSION}\0".encode("utf-16-le"), version)
-
-    def test_main_icon_has_every_size_at_32_bits(self):
-        [(_, name, _, group)] = [e for e in self.entries if e[0] == self.RT_GROUP_ICON]
-        self.assertEqual(name, "MAINICON")
-        count = struct.unpack_from("<H", group, 4)[0]
-        sizes = []
-        for index in range(count):
-            width, _, _, _, _, bits = struct.unpack_from("<BBBBHH", group, 6 + 14 * index)
-            sizes.append((width or 256, bits))
-        self.assertEqual(sizes, [(size, 32) for size in ICON_SIZES])
-        self.assertEqual(len([e for e in self.entries if e[0] == self.RT_ICON]), 5)
-
+class IconTest(unittest.TestCase):
     def test_ico_and_pngs_agree(self):
         listing = run("icotool", "-l", f"{SOURCE}/resources/icon/unicode-examples.ico")
         self.assertEqual(re.findall(r"--width=(\d+) --height=\1 --bit-depth=32", listing),

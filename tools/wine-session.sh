@@ -1,0 +1,15 @@
+#!/bin/sh
+# Runs a command with a fresh Wine prefix of its own (see tests/win32/make-prefix.sh) and a
+# Wine server that stays up for the whole command; both are gone afterwards.
+set -eu
+prefix=$(mktemp -d)
+export WINEPREFIX="$prefix/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+stop() {
+    wineserver --kill 2>/dev/null || true
+    rm -rf "$prefix"
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+sh "$(dirname "$0")/../tests/win32/make-prefix.sh" "$WINEPREFIX"
+wineserver --persistent </dev/null >/dev/null 2>&1
+"$@"

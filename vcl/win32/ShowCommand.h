@@ -1,0 +1,6 @@
+#pragma once
+
+// How the process was asked to show its first window (SW_SHOWMINIMIZED and so on), as the
+// start-up code received it.
+void SetStartupShowCommand(int command);
+int StartupShowCommand();
