@@ -12,4 +12,7 @@ trap stop EXIT
 trap 'exit 130' INT TERM
 sh "$(dirname "$0")/../tests/win32/make-prefix.sh" "$WINEPREFIX"
 wineserver --persistent </dev/null >/dev/null 2>&1
+# The first program starts Wine's services and desktop, which stay up and keep the descriptors
+# they inherit: give them none that a test's output goes through.
+wine cmd /c exit </dev/null >/dev/null 2>&1
 "$@"

@@ -6,16 +6,14 @@ import unittest
 
 import pyatspi
 
-from desktop import (TERMINATION_SIGNALS, WINDOW_TITLE, Program, differing_pixels, run, screenshot,
-                     visible_windows, wait_for, window_name)
+from desktop import (TERMINATION_SIGNALS, Program, differing_pixels, screenshot, visible_windows,
+                     window_name)
+from user import STARTUP_FAILURES, WINDOW_TITLE, run, wait_for
 
 
 class StartupTest(unittest.TestCase):
     def test_construction_failure_shows_one_error_box_and_exits_0(self):
-        failures = {"Exception": (os.environ["UNICODE_EXAMPLES_WITHOUT_FORM"],
-                                  "Form definition TFORM1: is missing from the program's resources"),
-                    "anything else": (os.environ["UNICODE_EXAMPLES_THROWING"], "")}
-        for case, (executable, message) in failures.items():
+        for case, (executable, message) in STARTUP_FAILURES.items():
             with self.subTest(case), Program(executable=executable) as program:
                 box = program.window(title=program.name)
                 time.sleep(1)  # time for any other window to show up

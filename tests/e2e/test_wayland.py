@@ -8,7 +8,8 @@ import unittest
 
 import pyatspi
 
-from desktop import WINDOW_TITLE, Program, wait_for
+from desktop import Program
+from user import WINDOW_TITLE, wait_for
 
 
 class WaylandTest(unittest.TestCase):

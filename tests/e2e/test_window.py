@@ -5,9 +5,9 @@ import unittest
 
 import pyatspi
 
-from desktop import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, PLANET_ROW, WINDOW_TITLE,
-                     Program, close_through_window_manager, run, screenshot, wait_for,
-                     window_geometry)
+from desktop import Program, close_through_window_manager, screenshot, window_geometry
+from user import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, PLANET_ROW, WINDOW_TITLE, run,
+                  wait_for)
 
 
 class WindowTest(unittest.TestCase):

@@ -5,7 +5,8 @@ import os
 import time
 import unittest
 
-from wine import COFFEE, FORM_CLASS, MESSAGE_BOX_CLASS, Program, run, wait_for
+from user import COFFEE, STARTUP_FAILURES, run, wait_for
+from wine import FORM_CLASS, MESSAGE_BOX_CLASS, Program
 
 
 def message_box(program):
@@ -26,10 +27,7 @@ def dismiss(program):
 
 class StartupTest(unittest.TestCase):
     def test_construction_failure_shows_one_error_box_and_exits_0(self):
-        failures = {"Exception": (os.environ["UNICODE_EXAMPLES_WITHOUT_FORM"],
-                                  "Form definition TFORM1: is missing from the program's resources"),
-                    "anything else": (os.environ["UNICODE_EXAMPLES_THROWING"], "")}
-        for case, (executable, message) in failures.items():
+        for case, (executable, message) in STARTUP_FAILURES.items():
             with self.subTest(case), Program(executable) as program:
                 title, labels = message_box(program)
                 self.assertEqual(title, program.title)

@@ -5,8 +5,9 @@ import subprocess
 import time
 import unittest
 
-from wine import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, PLANET_ROW, WINDOW_TITLE, Program,
-                  run, screenshot, utf16_length, wait_for)
+from user import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, PLANET_ROW, WINDOW_TITLE, run,
+                  wait_for)
+from wine import Desktop, Program, screenshot, utf16_length
 
 PROGRAM = os.environ["UNICODE_EXAMPLES"]
 MAKE_PREFIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-prefix.sh")
@@ -151,6 +152,22 @@ class CommandLineTest(unittest.TestCase):
             self.assertEqual(program.control("Edit")["text"], PLANET_ROW)
             program.close()
             self.assertEqual(program.exit_code(), 0)
+
+
+class ShowStateTest(unittest.TestCase):
+    def test_started_minimised_opens_minimised(self):
+        # Wine's start passes the show command on, as a shortcut set to "Minimised" does.
+        subprocess.run(["wine", "start", "/min", "/unix", PROGRAM], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        program = Desktop()
+        try:
+            form = program.form()
+            self.assertTrue(form["iconic"])
+            run("xdotool", "windowactivate", "--sync", program.x_window())
+            wait_for(lambda: button_focused(program), 10, "the button's focus")
+        finally:
+            program.close()
+            wait_for(lambda: not program.windows("TForm"), 10, "the window closed")
 
 
 class DensityTest(unittest.TestCase):

@@ -6,39 +6,14 @@ import json
 import os
 import subprocess
 import tempfile
-import time
+
+from user import WINDOW_TITLE, run, wait_for
 
 INSPECT = os.environ["INSPECT"]
 SCREENSHOT_DIR = os.environ["SCREENSHOT_DIR"]
 
-WINDOW_TITLE = "\u2764 Some Unicode Examples \u2764"
-GREETING = ("\U0001F680 \u8282\u65E5\u5FEB\u4E50\uFF01  Happy holiday!  "
-            "\u0425\u043E\u0440\u043E\u0448\u0435\u0433\u043E "
-            "\u043F\u0440\u0430\u0437\u0434\u043D\u0438\u043A\u0430! \U0001F320")
-PLANET_ROW = ("  \U0001F680  \u263F \u2640 \u2641 \u2642 \u2604 \u2643 \u2644 \u2645 "
-              "\u2646 \u2647  \U0001F320")
-ARROW_ROW = "        \u2B46 \u2B46 \u2B46 \u26FE \u2B45 \u2B45 \u2B45"
-CIRCLED_DIGIT_ROW = "  " + " ".join(chr(c) for c in range(0x2776, 0x2780))
-COFFEE = "Have a coffee!"
-
 FORM_CLASS = "TForm"
 MESSAGE_BOX_CLASS = "#32770"
-
-
-def wait_for(condition, timeout, what):
-    """Polls condition until it returns something true; fails after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(0.2)
-
-
-def run(*command):
-    return subprocess.run(command, capture_output=True, text=True, check=False).stdout
 
 
 def windows(prefix=None):
@@ -57,28 +32,12 @@ def utf16_length(text):
     return len(text.encode("utf-16-le")) // 2
 
 
-class Program:
-    """One run of a Windows executable under Wine; killed if a test leaves it running."""
+class Desktop:
+    """The program's windows on Wine's desktop, read afresh at every call, and the user's hands
+    on them."""
 
-    def __init__(self, executable, *args, prefix=None):
+    def __init__(self, prefix=None):
         self.prefix = prefix
-        env = dict(os.environ, WINEPREFIX=prefix) if prefix else None
-        self.process = subprocess.Popen(["wine", executable, *args], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.title = os.path.splitext(os.path.basename(executable))[0]
-        self.started = time.monotonic()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        if self.process.poll() is None:
-            self.close()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
 
     def windows(self, window_class):
         return [w for w in windows(self.prefix) if w["class"] == window_class]
@@ -112,12 +71,36 @@ class Program:
     def close(self):
         run("wmctrl", "-c", WINDOW_TITLE)
 
+
+class Program(Desktop):
+    """One run of a Windows executable under Wine; killed if a test leaves it running."""
+
+    def __init__(self, executable, *args, prefix=None):
+        super().__init__(prefix)
+        env = dict(os.environ, WINEPREFIX=prefix) if prefix else None
+        self.process = subprocess.Popen(["wine", executable, *args], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.title = os.path.splitext(os.path.basename(executable))[0]
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.close()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
     def exit_code(self, timeout=20):
         return self.process.wait(timeout)
 
 
 def screenshot(x_window, name):
+    """The window with the window manager's frame, as a PNG in the screenshot folder."""
     os.makedirs(SCREENSHOT_DIR, exist_ok=True)
     path = os.path.join(SCREENSHOT_DIR, name)
-    subprocess.run(["import", "-window", x_window, path], check=True)
+    subprocess.run(["import", "-frame", "-window", x_window, path], check=True)
     return path

@@ -1,0 +1,38 @@
+"""What every end-to-end test shares: the texts the window shows, and the user's patience."""
+
+import os
+import subprocess
+import time
+
+WINDOW_TITLE = "\u2764 Some Unicode Examples \u2764"
+GREETING = ("\U0001F680 \u8282\u65E5\u5FEB\u4E50\uFF01  Happy holiday!  "
+            "\u0425\u043E\u0440\u043E\u0448\u0435\u0433\u043E "
+            "\u043F\u0440\u0430\u0437\u0434\u043D\u0438\u043A\u0430! \U0001F320")
+PLANET_ROW = ("  \U0001F680  \u263F \u2640 \u2641 \u2642 \u2604 \u2643 \u2644 \u2645 "
+              "\u2646 \u2647  \U0001F320")
+ARROW_ROW = "        \u2B46 \u2B46 \u2B46 \u26FE \u2B45 \u2B45 \u2B45"
+CIRCLED_DIGIT_ROW = "  " + " ".join(chr(c) for c in range(0x2776, 0x2780))
+COFFEE = "Have a coffee!"
+
+# The start-up failures the tests provoke: the executable, and the message of its error box.
+STARTUP_FAILURES = {
+    "Exception": (os.environ.get("UNICODE_EXAMPLES_WITHOUT_FORM"),
+                  "Form definition TFORM1: is missing from the program's resources"),
+    "anything else": (os.environ.get("UNICODE_EXAMPLES_THROWING"), ""),
+}
+
+
+def wait_for(condition, timeout, what):
+    """Polls condition until it returns something true; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(0.1)
+
+
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True, check=False).stdout
