@@ -10,7 +10,7 @@ if [ "${1:-}" = --tests ]; then
     packages="$packages xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
         dbus dbus-x11 at-spi2-core python3-pyatspi clang libclang-rt-14-dev weston
         desktop-file-utils appstream icoutils dpkg-dev file xclip
-        g++-mingw-w64-x86-64-posix wine wine64 fonts-wine python3-pefile"
+        g++-mingw-w64-x86-64-posix wine wine64 fonts-wine python3-pefile nsis"
 fi
 
 missing=""
