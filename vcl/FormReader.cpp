@@ -415,7 +415,7 @@ Json::object_t LoadDefinition(const Place& place) {
     }
     if (!document.is_object())
         place.Fail("the definition must be an object");
-    return document.get<Json::object_t>();
+    return std::move(document.get_ref<Json::object_t&>());
 }
 
 } // namespace

@@ -1,11 +1,17 @@
-// Reads the windows on the desktop as UI automation does, from outside their process: every
-// visible top-level window with its class, title, process, placement and children, and where
-// the keyboard focus is in each window's thread. Prints them as JSON, in UTF-8.
+// Reads the windows on the desktop from outside their process, the way screen readers and UI
+// automation clients do: every visible top-level window with its class, title, process,
+// placement and children, and where the keyboard focus is in each window's thread. Prints them
+// as JSON, in UTF-8.
 #include <windows.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+using Json = nlohmann::json;
 
 namespace {
 
@@ -18,23 +24,6 @@ std::string Utf8(const std::wstring& text) {
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length,
                         nullptr, nullptr);
     return utf8;
-}
-
-std::string Quoted(const std::wstring& text) {
-    std::string quoted = "\"";
-    for (const char c : Utf8(text)) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
 }
 
 // Another process's window text, whole: WM_GETTEXT, as accessibility clients read edit boxes.
@@ -58,14 +47,13 @@ std::wstring ClassName(HWND window) {
     return std::wstring(name, static_cast<std::size_t>(length));
 }
 
-std::string Handle(HWND window) {
-    return std::to_string(reinterpret_cast<std::uintptr_t>(window));
+std::uintptr_t Handle(HWND window) {
+    return reinterpret_cast<std::uintptr_t>(window);
 }
 
-std::string Rect(const RECT& rect) {
-    return "[" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
-           std::to_string(rect.right - rect.left) + ", " + std::to_string(rect.bottom - rect.top) +
-           "]";
+// [left, top, width, height]
+Json Rect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 // The window's place in its parent's client area, or on the screen for a top-level window.
@@ -77,12 +65,13 @@ RECT PlaceInParent(HWND window) {
     return rect;
 }
 
-std::string Describe(HWND window) {
-    const LONG style = GetWindowLongW(window, GWL_STYLE);
-    return "{\"handle\": " + Handle(window) + ", \"class\": " + Quoted(ClassName(window)) +
-           ", \"text\": " + Quoted(Text(window)) + ", \"rect\": " + Rect(PlaceInParent(window)) +
-           ", \"visible\": " + (IsWindowVisible(window) ? "true" : "false") +
-           ", \"tabstop\": " + ((style & WS_TABSTOP) ? "true" : "false");
+Json Describe(HWND window) {
+    return {{"handle", Handle(window)},
+            {"class", Utf8(ClassName(window))},
+            {"text", Utf8(Text(window))},
+            {"rect", Rect(PlaceInParent(window))},
+            {"visible", IsWindowVisible(window) != FALSE},
+            {"tabstop", (GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP) != 0}};
 }
 
 BOOL CALLBACK AddChild(HWND child, LPARAM children) {
@@ -96,7 +85,8 @@ BOOL CALLBACK AddTopLevel(HWND window, LPARAM windows) {
     return TRUE;
 }
 
-std::string DescribeTopLevel(HWND window) {
+Json DescribeTopLevel(HWND window) {
+    Json json = Describe(window);
     DWORD process = 0;
     const DWORD thread = GetWindowThreadProcessId(window, &process);
     GUITHREADINFO gui{};
@@ -104,20 +94,19 @@ std::string DescribeTopLevel(HWND window) {
     GetGUIThreadInfo(thread, &gui);
     RECT client;
     GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    std::string json = Describe(window) + ", \"pid\": " + std::to_string(process) +
-                       ", \"client\": [" + std::to_string(origin.x) + ", " +
-                       std::to_string(origin.y) + ", " + std::to_string(client.right) + ", " +
-                       std::to_string(client.bottom) +
-                       "], \"iconic\": " + (IsIconic(window) ? "true" : "false") +
-                       ", \"focus\": " + Handle(gui.hwndFocus) +
-                       ", \"active\": " + Handle(gui.hwndActive) + ", \"children\": [";
+    // The client area on the screen: [left, top, width, height].
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    json["pid"] = process;
+    json["client"] = Rect(client);
+    json["iconic"] = IsIconic(window) != FALSE;
+    json["focus"] = Handle(gui.hwndFocus);
+    json["active"] = Handle(gui.hwndActive);
     std::vector<HWND> children;
     EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(&children));
-    for (std::size_t i = 0; i < children.size(); ++i)
-        json += (i ? ", " : "") + Describe(children[i]) + "}";
-    return json + "]}";
+    json["children"] = Json::array();
+    for (const HWND child : children)
+        json["children"].push_back(Describe(child));
+    return json;
 }
 
 } // namespace
@@ -125,10 +114,10 @@ std::string DescribeTopLevel(HWND window) {
 int wmain() {
     std::vector<HWND> windows;
     EnumWindows(AddTopLevel, reinterpret_cast<LPARAM>(&windows));
-    std::string json = "[";
-    for (std::size_t i = 0; i < windows.size(); ++i)
-        json += (i ? ",\n " : "") + DescribeTopLevel(windows[i]);
-    json += "]\n";
-    std::fwrite(json.data(), 1, json.size(), stdout);
+    Json json = Json::array();
+    for (const HWND window : windows)
+        json.push_back(DescribeTopLevel(window));
+    const std::string text = json.dump() + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }

@@ -123,8 +123,10 @@ class MainWindowTest(unittest.TestCase):
             clipboard.stdin.close()
             self.program.click("Edit")
             run("xdotool", "key", "ctrl+a", "ctrl+v")
-            edit = wait_for(lambda: (lambda e: e if utf16_length(e["text"]) == 90_000 else None)(
-                self.program.control("Edit")), 20, "the pasted text")
+            def pasted():
+                edit = self.program.control("Edit")
+                return edit if utf16_length(edit["text"]) == 90_000 else None
+            edit = wait_for(pasted, 20, "the pasted text")
         finally:
             clipboard.kill()
             clipboard.wait()
