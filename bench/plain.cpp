@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <limits>
+
 namespace {
 
 QFont Tahoma(int pixelSize) {
@@ -35,6 +37,7 @@ int main(int argc, char* argv[]) {
     label->adjustSize();
 
     auto* edit = new QLineEdit(&window);
+    edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
     edit->setFont(Tahoma(27));
     edit->setGeometry(120, 96, 353, edit->sizeHint().height());
     edit->setText(Planets);

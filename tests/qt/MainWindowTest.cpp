@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "mainwindow/GreetingTexts.h"
 #include "mainwindow/Unit1.h"
+#include "vcl/qt/LineEdit.h"
 #include "vcl/qt/QtText.h"
 
 #include <QClipboard>
@@ -178,7 +179,9 @@ class MainWindowTest : public QObject {
     void everyCharacterHasAGlyph() {
         QFETCH(QString, text);
         QFETCH(QWidget*, control);
-        for (const auto& [codePoint, family] : FamiliesDrawing(text, control->font()))
+        const auto* edit = dynamic_cast<LineEdit*>(control);
+        const QFont font = edit ? edit->DisplayFont() : control->font();
+        for (const auto& [codePoint, family] : FamiliesDrawing(text, font))
             QVERIFY2(!family.isEmpty(),
                      qPrintable(QStringLiteral("U+%1 is missing").arg(codePoint, 4, 16)));
     }

@@ -1,9 +1,9 @@
 #include "vcl/StdCtrls.h"
 
+#include "vcl/qt/LineEdit.h"
 #include "vcl/qt/QtText.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <limits>
@@ -21,7 +21,7 @@ QLabel* LabelWidget(const TLabel& label) {
 }
 
 QLineEdit* NewUnlimitedLineEdit() {
-    auto* lineEdit = new QLineEdit;
+    auto* lineEdit = new LineEdit;
     lineEdit->setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
     return lineEdit;
 }

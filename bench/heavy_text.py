@@ -1,0 +1,218 @@
+#!/usr/bin/python3
+"""The edit box under heavy text, for unicode-examples and the plain-Qt program alike, on an X
+display without a window manager:
+
+- idle: CPU of the process over a stretch of seconds with the edit box focused and untouched,
+  holding each text in turn (pasted through the clipboard, as a user would);
+- typing: a key pressed at the end of each 80,000-character text, from the key to the edit
+  box's repaint (X DAMAGE), repeated;
+- paste: each text pasted over the edit box's own, from Ctrl+V to the repaint.
+
+Each text is measured in a fresh process: one kept busy by a text would skew the next.
+
+Usage: bench/heavy_text.py BUILD_DIR [--idle-seconds S] [--keys N]
+"""
+
+import argparse
+import os
+import select
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import damage, xtest
+
+ROCKET, PLANET = "\U0001F680", "\u263F"
+PLANET_ROW = ("  \U0001F680  \u263F \u2640 \u2641 \u2642 \u2604 \u2643 \u2644 \u2645 \u2646 "
+              "\u2647  \U0001F320")
+MIXED = PLANET * 50000 + ROCKET * 10000 + "z" * 20000  # 80,000 characters
+TEXTS = [("PlanetRow", PLANET_ROW), ("10,000 x U+1F680", ROCKET * 10000),
+         ("10,000 x z", "z" * 10000), ("80,000 mixed", MIXED), ("80,000 x z", "z" * 80000)]
+EDIT_CENTRE = (120 + 200, 96 + 20)  # a point inside the edit box, in client coordinates
+TICKS = 100  # clock ticks a second, for /proc/PID/stat
+
+
+class Session:
+    """One program on the display, driven through XTEST and watched through DAMAGE."""
+
+    def __init__(self, executable):
+        self.connection = xdisplay.Display()
+        self.root = self.connection.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.connection.damage_query_version()
+        self.connection.set_error_handler(lambda *error: None)
+        self.process = subprocess.Popen([executable], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.window = self._wait_for_map()
+        self.connection.sync()
+        time.sleep(1.5)  # first paint and the focus settled
+        self.window.damage_create(damage.DamageReportRawRectangles)
+        position = self.window.translate_coords(self.root, 0, 0)
+        self.origin = (-position.x, -position.y)
+        self.clipboard = None
+
+    def _wait_for_map(self):
+        deadline = time.monotonic() + 30
+        while True:
+            event = self._next_event(deadline)
+            if event.type == X.MapNotify:
+                return event.window
+
+    def _next_event(self, deadline):
+        while not self.connection.pending_events():
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise TimeoutError("nothing happened on the display")
+            select.select([self.connection], [], [], remaining)
+        return self.connection.next_event()
+
+    def _key(self, name, modifier=None):
+        code = self.connection.keysym_to_keycode(XK.string_to_keysym(name))
+        if modifier:
+            modifier_code = self.connection.keysym_to_keycode(XK.string_to_keysym(modifier))
+            xtest.fake_input(self.connection, X.KeyPress, modifier_code)
+        xtest.fake_input(self.connection, X.KeyPress, code)
+        xtest.fake_input(self.connection, X.KeyRelease, code)
+        if modifier:
+            xtest.fake_input(self.connection, X.KeyRelease, modifier_code)
+        self.connection.flush()
+
+    def _drain(self):
+        self.connection.sync()
+        while self.connection.pending_events():
+            self.connection.next_event()
+
+    def _seconds_to_edit_repaint(self, action, wider_than=0):
+        """Runs action and waits for the edit box to be drawn again, in a strip wider than
+        wider_than pixels (a caret blink draws a narrow one)."""
+        self._drain()
+        start = time.perf_counter()
+        action()
+        deadline = time.monotonic() + 60
+        edit_left, edit_top, edit_right, edit_bottom = 120, 96, 120 + 353, 96 + 41
+        while True:
+            event = self._next_event(deadline)
+            if event.type != self.connection.extension_event.DamageNotify:
+                continue
+            area = event.area
+            if (area.x < edit_right and area.x + area.width > edit_left
+                    and area.y < edit_bottom and area.y + area.height > edit_top
+                    and area.width > wider_than):
+                return time.perf_counter() - start
+
+    def focus_edit(self):
+        x, y = self.origin[0] + EDIT_CENTRE[0], self.origin[1] + EDIT_CENTRE[1]
+        xtest.fake_input(self.connection, X.MotionNotify, x=x, y=y)
+        xtest.fake_input(self.connection, X.ButtonPress, 1)
+        xtest.fake_input(self.connection, X.ButtonRelease, 1)
+        self.connection.flush()
+        time.sleep(0.5)
+
+    def paste(self, text):
+        """Seconds from Ctrl+V to the repaint, the edit box's text replaced by text."""
+        self._offer_clipboard(text)
+        # Both repaint the whole edit box; the clipboard's transfer lets caret blinks through.
+        self._seconds_to_edit_repaint(lambda: self._key("a", "Control_L"), wider_than=50)
+        seconds = self._seconds_to_edit_repaint(lambda: self._key("v", "Control_L"), wider_than=50)
+        self._key("End")
+        time.sleep(0.5)
+        return seconds
+
+    def type_at_end(self, keys):
+        # The key restarts the caret's blink: the first repaint after it is the key's.
+        return [self._seconds_to_edit_repaint(lambda: self._key("z")) for _ in range(keys)]
+
+    def cpu_percent(self, seconds):
+        before = self._cpu_ticks()
+        time.sleep(seconds)
+        return 100 * (self._cpu_ticks() - before) / TICKS / seconds
+
+    def _cpu_ticks(self):
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime, stime
+
+    def _offer_clipboard(self, text):
+        self._stop_clipboard()
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", delete=False) as source:
+            source.write(text)
+        with open(source.name, "rb") as data:
+            # xclip keeps serving the clipboard in the background until it is killed.
+            self.clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"],
+                                              stdin=data, stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL)
+        os.remove(source.name)
+        time.sleep(0.3)
+
+    def _stop_clipboard(self):
+        if self.clipboard:
+            self.clipboard.kill()
+            self.clipboard.wait()
+            self.clipboard = None
+
+    def close(self):
+        self._stop_clipboard()
+        self.process.terminate()
+        self.process.wait()
+        self.connection.close()
+
+
+def measure(executable, idle_seconds, keys):
+    """Idle CPU for each text, typing at the end of the two long texts and their pastes, each
+    text in a process of its own: a busy process would skew the next measurement."""
+    idle, typing, pastes = {}, {}, {}
+    for name, text in TEXTS:
+        session = Session(executable)
+        try:
+            session.focus_edit()
+            if text != PLANET_ROW:  # the edit box's own text from the start
+                pastes[name] = session.paste(text)
+            idle[name] = session.cpu_percent(idle_seconds)
+            if len(text) == len(MIXED):
+                typing[name] = session.type_at_end(keys)
+        finally:
+            session.close()
+    return idle, typing, pastes
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--idle-seconds", type=float, default=10)
+    parser.add_argument("--keys", type=int, default=20)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    programs = {"unicode-examples": f"{build}/app/unicode-examples",
+                "plain": f"{build}/bench/bench-plain"}
+    results = {name: measure(path, args.idle_seconds, args.keys)
+               for name, path in programs.items()}
+
+    print(f"| idle, edit box focused, CPU over {args.idle_seconds:g} s | "
+          + " | ".join(programs) + " |")
+    print("|---|" + "---|" * len(programs))
+    for name, _ in TEXTS:
+        print(f"| {name} | " + " | ".join(f"{results[p][0][name]:.1f} %" for p in programs) + " |")
+    for name in ("80,000 x z", "80,000 mixed"):
+        print(f"| key at the end of {name}: median / p95 | " + " | ".join(
+            f"{statistics.median(results[p][1][name]) * 1000:.0f} / "
+            f"{percentile(results[p][1][name], 0.95) * 1000:.0f} ms" for p in programs) + " |")
+    for name in ("10,000 x U+1F680", "80,000 mixed"):
+        print(f"| paste of {name} | " + " | ".join(
+            f"{results[p][2][name] * 1000:.0f} ms" for p in programs) + " |")
+    for program in programs:
+        idle = results[program][0]
+        print(f"{program}: pictographs / letters, 10,000: "
+              f"{idle['10,000 x U+1F680'] / max(idle['10,000 x z'], 0.05):.2f}; "
+              f"80,000: {idle['80,000 mixed'] / max(idle['80,000 x z'], 0.05):.2f}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,175 @@
+// The edit box's widget shows its text and answers the mouse from a layout of its own, while
+// QLineEdit still edits. These tests hold it to QLineEdit: the same pixels in every state, and
+// the same outcome of every mouse gesture once the text has scrolled.
+#include "vcl/qt/LineEdit.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QTest>
+
+#include <functional>
+
+// Something a user does to an edit box.
+using Gesture = std::function<void(QLineEdit*)>;
+Q_DECLARE_METATYPE(Gesture)
+
+namespace {
+
+const QString Planets = QString::fromUcs4(
+    U"  \U0001F680  \u263F \u2640 \u2641 \u2642 \u2604 \u2643 \u2644 \u2645 \u2646 \u2647  "
+    U"\U0001F320");
+const QString Arrows =
+    QString::fromUcs4(U"        \u2B46 \u2B46 \u2B46 \u26FE \u2B45 \u2B45 \u2B45");
+
+QString Repeated(const QString& piece, int times) {
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A QLineEdit and a LineEdit side by side, set up alike.
+struct Pair {
+    QWidget window;
+    QLineEdit* reference = new QLineEdit;
+    LineEdit* edit = new LineEdit;
+
+    explicit Pair(int width) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(27);
+        window.setFont(font);
+        auto* layout = new QHBoxLayout(&window);
+        for (QLineEdit* each : {reference, static_cast<QLineEdit*>(edit)}) {
+            each->setMaxLength(std::numeric_limits<int>::max());
+            each->setFixedWidth(width);
+            layout->addWidget(each);
+        }
+        window.show();
+        window.activateWindow();
+        window.setFocus(); // neither edit box has it
+    }
+
+    template <typename Change> void Apply(Change change) {
+        change(reference);
+        change(edit);
+    }
+};
+
+} // namespace
+
+class LineEditTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void paintsWhatQLineEditPaints_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("selectionStart"); // -1: none
+        QTest::addColumn<int>("selectionLength");
+
+        const QString longText = Repeated(Planets, 40);
+        QTest::newRow("empty, focused") << QString() << 353 << true << 0 << -1 << 0;
+        QTest::newRow("planets") << Planets << 353 << false << 0 << -1 << 0;
+        QTest::newRow("planets, caret after the rocket") << Planets << 353 << true << 4 << -1 << 0;
+        QTest::newRow("arrows, focused") << Arrows << 353 << true << 0 << -1 << 0;
+        QTest::newRow("planets, selected across the rocket")
+            << Planets << 353 << true << 5 << 1 << 4;
+        QTest::newRow("long, caret at the end")
+            << longText << 353 << true << int(longText.size()) << -1 << 0;
+        QTest::newRow("long, caret in the middle")
+            << longText << 200 << true << int(longText.size() / 2) << -1 << 0;
+        const QString mixed = Repeated(QStringLiteral("z"), 300) +
+                              Repeated(QString::fromUcs4(U"\U0001F680"), 100) +
+                              Repeated(QStringLiteral("z"), 300);
+        QTest::newRow("letters and pictographs, selected across them")
+            << mixed << 353 << true << 0 << 250 << 120;
+        QTest::newRow("letters and pictographs, caret among them")
+            << mixed << 353 << true << 420 << -1 << 0;
+        QTest::newRow("letters, right part selected")
+            << Repeated(QStringLiteral("word "), 30) << 200 << true << 150 << 100 << 50;
+    }
+
+    void paintsWhatQLineEditPaints() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, focused);
+        QFETCH(int, cursor);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+
+        Pair pair(width);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        // Scrolling follows the caret from paint to paint: both see the same steps.
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(text);
+            each->grab();
+            if (selectionStart >= 0)
+                each->setSelection(selectionStart, selectionLength);
+            else
+                each->setCursorPosition(cursor);
+        });
+        // The caret shows right after the focus comes.
+        if (focused)
+            pair.reference->setFocus(Qt::OtherFocusReason);
+        const QImage expected = pair.reference->grab().toImage();
+        if (focused)
+            pair.edit->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(pair.edit->grab().toImage(), expected);
+    }
+
+    void mouseDoesWhatItDoesInQLineEdit_data() {
+        QTest::addColumn<Gesture>("gesture");
+        const auto at = [](QLineEdit* edit, int x) { return QPoint(x, edit->height() / 2); };
+        for (const int x : {5, 60, 120, 190}) {
+            QTest::addRow("click at %d", x) << Gesture(
+                [=](QLineEdit* edit) { QTest::mouseClick(edit, Qt::LeftButton, {}, at(edit, x)); });
+        }
+        QTest::newRow("shift+click") << Gesture([=](QLineEdit* edit) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, at(edit, 150));
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::ShiftModifier, at(edit, 40));
+        });
+        QTest::newRow("drag") << Gesture([=](QLineEdit* edit) {
+            QTest::mousePress(edit, Qt::LeftButton, {}, at(edit, 30));
+            QTest::mouseMove(edit, at(edit, 140));
+            QTest::mouseRelease(edit, Qt::LeftButton, {}, at(edit, 140));
+        });
+        QTest::newRow("double click") << Gesture(
+            [=](QLineEdit* edit) { QTest::mouseDClick(edit, Qt::LeftButton, {}, at(edit, 100)); });
+        QTest::newRow("triple click") << Gesture([=](QLineEdit* edit) {
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, at(edit, 100));
+            QTest::mouseClick(edit, Qt::LeftButton, {}, at(edit, 100));
+        });
+        QTest::newRow("drop") << Gesture([=](QLineEdit* edit) {
+            QMimeData data;
+            data.setText(QString::fromUcs4(U"\U0001F680!"));
+            QDropEvent drop(at(edit, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(edit, &drop);
+        });
+    }
+
+    void mouseDoesWhatItDoesInQLineEdit() {
+        QFETCH(Gesture, gesture);
+        Pair pair(200);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        const QString text = Repeated(Planets, 10);
+        QList<QStringList> outcomes; // read at once: the other one takes focus and selection
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(text);
+            each->setFocus();
+            each->end(false);
+            each->grab();                                      // scrolled to the end
+            QTest::qWait(QApplication::doubleClickInterval()); // no part of the other's clicks
+            gesture(each);
+            outcomes.append(
+                {each->text(), QString::number(each->cursorPosition()), each->selectedText()});
+        });
+        QCOMPARE(outcomes.last(), outcomes.first());
+        QVERIFY(outcomes.first().at(1).toInt() > text.size() / 2); // in the part scrolled to
+    }
+};
+
+QTEST_MAIN(LineEditTest)
+#include "LineEditTest.moc"
