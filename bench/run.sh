@@ -1,6 +1,8 @@
 #!/bin/sh
-# Installs what the benchmark needs, builds, and runs it on an Xvfb display of its own (no window
-# manager, no accessibility bus), printing the table that bench/README.md keeps.
+# Installs what the benchmark needs, builds, and runs it, printing the tables that
+# bench/README.md keeps: start-up, idle and ticks (run.py) and the edit box under heavy text
+# (heavy_text.py) on an Xvfb display of their own without a window manager, then what a screen
+# reader gets (screen_reader.py) in a desktop session with the accessibility bus.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/setup.sh --tests
@@ -16,4 +18,7 @@ if [ -n "$missing" ]; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi
 sh tools/build.sh
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" /usr/bin/python3 bench/run.py build "$@"
+display="-screen 0 1280x1024x24 -nolisten tcp"
+xvfb-run -a -s "$display" /usr/bin/python3 bench/run.py build "$@"
+xvfb-run -a -s "$display" /usr/bin/python3 bench/heavy_text.py build
+exec sh tools/desktop-session.sh /usr/bin/python3 bench/screen_reader.py build

@@ -1,5 +1,7 @@
 #include "vcl/qt/LineEdit.h"
 
+#include "vcl/qt/AccessibleLineEdit.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -37,11 +39,14 @@ QString DisplayText(QString text) {
 } // namespace
 
 LineEdit::LineEdit() {
+    UseAccessibleLineEdits();
     displayFont_ = font();
     setFont(WithFallbackFonts(font(), false));
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         lineValid_ = false;
         update();
+        AnnounceTextChange(this, announcedText_, text);
+        announcedText_ = text;
     });
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
         if (!preedit_.isEmpty())
@@ -150,8 +155,8 @@ QRect LineEdit::TextRect(int from, int to) const {
         .toAlignedRect();
 }
 
-int LineEdit::TextIndexAt(QPoint point) const {
-    const int index = Line().IndexAt(point.x() - TextOrigin().x());
+int LineEdit::TextIndexAt(QPoint point, QTextLine::CursorPosition where) const {
+    const int index = Line().IndexAt(point.x() - TextOrigin().x(), where);
     const int cursor = cursorPosition();
     return index > cursor ? qMax(cursor, index - int(preedit_.size())) : index;
 }

@@ -15,6 +15,8 @@
 // none of its own geometry is used: painting, scrolling, the mouse, drops and the input
 // method's rectangles are this widget's, from the TextLine, which has the font as given.
 class LineEdit : public QLineEdit {
+    Q_OBJECT
+
   public:
     LineEdit();
 
@@ -23,8 +25,10 @@ class LineEdit : public QLineEdit {
 
     // The rectangle, in widget coordinates, of the text from `from` to `to` (UTF-16 indices).
     QRect TextRect(int from, int to) const;
-    // The UTF-16 index of the text under `point` (widget coordinates).
-    int TextIndexAt(QPoint point) const;
+    // The UTF-16 index of the text at `point` (widget coordinates): the nearest place between
+    // characters, or the character under it.
+    int TextIndexAt(QPoint point,
+                    QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +60,7 @@ class LineEdit : public QLineEdit {
     QRect CaretRect(int displayIndex) const;
     void RestartCaretBlink();
 
+    QString announcedText_; // the text as screen readers were last told it
     QFont displayFont_;
     mutable TextLine line_;
     mutable bool lineValid_ = false;

@@ -163,9 +163,9 @@ qreal TextLine::XAt(int index) const {
     return piece.x + piece.shape->layout.lineAt(0).cursorToX(index - piece.start);
 }
 
-int TextLine::IndexAt(qreal x) const {
+int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
     const Piece& piece = pieces_.at(PieceAtX(x));
-    return piece.start + piece.shape->layout.lineAt(0).xToCursor(x - piece.x);
+    return piece.start + piece.shape->layout.lineAt(0).xToCursor(x - piece.x, where);
 }
 
 void TextLine::Draw(QPainter& painter, QPointF origin, qreal left, qreal right,

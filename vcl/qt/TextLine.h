@@ -27,7 +27,8 @@ class TextLine {
     int InkHeight() const { return inkHeight_; }
 
     qreal XAt(int index) const;
-    int IndexAt(qreal x) const;
+    int IndexAt(qreal x,
+                QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
 
     // Draws the pieces that meet [left, right), in the painter's x, with `formats` applied.
     void Draw(QPainter& painter, QPointF origin, qreal left, qreal right,

@@ -1,0 +1,153 @@
+// The edit box's accessible text in characters (code points), in process: the edge cases the
+// end-to-end test over AT-SPI leaves out, and how a change is told.
+#include "vcl/qt/AccessibleLineEdit.h"
+#include "vcl/qt/LineEdit.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include <tuple>
+
+// A change as screen readers are told it: position, text removed, text inserted.
+using Announcement = std::tuple<int, QString, QString>;
+Q_DECLARE_METATYPE(Announcement)
+
+namespace {
+
+QString Text(const char32_t* codePoints) {
+    return QString::fromUcs4(codePoints);
+}
+
+} // namespace
+
+class AccessibleLineEditTest : public QObject {
+    Q_OBJECT
+
+    LineEdit* edit_ = nullptr;
+
+    QAccessibleTextInterface* Accessible() {
+        return QAccessible::queryAccessibleInterface(edit_)->textInterface();
+    }
+
+  private slots:
+    void initTestCase() {
+        edit_ = new LineEdit;
+        edit_->setMaxLength(std::numeric_limits<int>::max());
+        edit_->resize(300, 40);
+        edit_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit_));
+    }
+    void cleanupTestCase() { delete edit_; }
+
+    void countsAndCutsInCharacters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("expected");
+        const QString rockets = Text(U"a\U0001F680\U0001F680b");
+        QTest::newRow("a pair is one") << rockets << 4 << 1 << 2 << Text(U"\U0001F680");
+        QTest::newRow("after pairs") << rockets << 4 << 3 << 4 << QStringLiteral("b");
+        QTest::newRow("past the end") << rockets << 4 << 2 << 99 << Text(U"\U0001F680b");
+        QTest::newRow("backwards") << rockets << 4 << 3 << 1 << QString();
+        const QString lone = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
+        QTest::newRow("a lone surrogate is one") << lone << 3 << 2 << 3 << QStringLiteral("b");
+    }
+    void countsAndCutsInCharacters() {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, expected);
+        edit_->setText(text);
+        QCOMPARE(Accessible()->characterCount(), count);
+        QCOMPARE(Accessible()->text(start, end), expected);
+    }
+
+    void caretAndSelectionInCharacters() {
+        edit_->setText(Text(U"\U0001F680\U0001F680ab"));
+        Accessible()->setCursorPosition(2);
+        QCOMPARE(edit_->cursorPosition(), 4);
+        edit_->setCursorPosition(3); // inside the second pair, as a program may put it
+        QCOMPARE(Accessible()->cursorPosition(), 2);
+        Accessible()->setSelection(0, 1, 3);
+        QCOMPARE(edit_->selectedText(), Text(U"\U0001F680a"));
+        int start = -1, end = -1;
+        Accessible()->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        Accessible()->removeSelection(0);
+        QVERIFY(!edit_->hasSelectedText());
+        QCOMPARE(Accessible()->selectionCount(), 0);
+    }
+
+    void segmentsAroundAnOffset_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("boundary");
+        QTest::addColumn<int>("step"); // -1 before, 0 at, +1 after
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        const int character = QAccessible::CharBoundary, word = QAccessible::WordBoundary;
+        const QString rocket = Text(U"\U0001F680");
+        QTest::newRow("the pair at it") << 2 << character << 0 << rocket << 2 << 3;
+        QTest::newRow("the pair before") << 3 << character << -1 << rocket << 2 << 3;
+        QTest::newRow("the pair after") << 1 << character << 1 << rocket << 2 << 3;
+        QTest::newRow("at the end") << 6 << character << 0 << QString() << 6 << 6;
+        QTest::newRow("before the end") << 6 << character << -1 << QStringLiteral("z") << 5 << 6;
+        QTest::newRow("after the last") << 5 << character << 1 << QString() << 6 << 6;
+        QTest::newRow("before the start") << 0 << character << -1 << QString() << -1 << -1;
+        QTest::newRow("the caret (-2)") << -2 << character << 0 << rocket << 2 << 3;
+        QTest::newRow("out of range") << 7 << character << 0 << QString() << -1 << -1;
+        QTest::newRow("a word of pairs") << 2 << word << 0 << Text(U"\U0001F680") << 2 << 3;
+        QTest::newRow("the word after") << 2 << word << 1 << QStringLiteral(" ") << 3 << 4;
+        QTest::newRow("the line") << 4 << int(QAccessible::LineBoundary) << 0
+                                  << Text(U"ab\U0001F680 yz") << 0 << 6;
+    }
+    void segmentsAroundAnOffset() {
+        QFETCH(int, offset);
+        QFETCH(int, boundary);
+        QFETCH(int, step);
+        QFETCH(QString, expected);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        edit_->setText(Text(U"ab\U0001F680 yz"));
+        edit_->setCursorPosition(2); // before the rocket
+        const auto type = QAccessible::TextBoundaryType(boundary);
+        int from = 0, to = 0;
+        QAccessibleTextInterface* text = Accessible();
+        const QString segment = step < 0   ? text->textBeforeOffset(offset, type, &from, &to)
+                                : step > 0 ? text->textAfterOffset(offset, type, &from, &to)
+                                           : text->textAtOffset(offset, type, &from, &to);
+        QCOMPARE(segment, expected);
+        QCOMPARE(std::pair(from, to), std::pair(start, end));
+    }
+
+    void changesAreToldInCharactersAndWholePairs_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<Announcement>("expected");
+        QTest::newRow("typed after a pair")
+            << Text(U"a\U0001F680") << Text(U"a\U0001F680x") << Announcement{2, {}, "x"};
+        QTest::newRow("a pair deleted") << Text(U"a\U0001F680b") << QStringLiteral("ab")
+                                        << Announcement{1, Text(U"\U0001F680"), {}};
+        QTest::newRow("pairs sharing their first half")
+            << Text(U"a\U0001F680b") << Text(U"a\U0001F600b")
+            << Announcement{1, Text(U"\U0001F680"), Text(U"\U0001F600")};
+        QTest::newRow("pairs sharing their second half")
+            << Text(U"a\U0001F600b") << Text(U"a\U00010600b")
+            << Announcement{1, Text(U"\U0001F600"), Text(U"\U00010600")};
+        QTest::newRow("from nothing")
+            << QString() << Text(U"\U0001F680!") << Announcement{0, {}, Text(U"\U0001F680!")};
+    }
+    void changesAreToldInCharactersAndWholePairs() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(Announcement, expected);
+        const TextChange change = Difference(before, after);
+        QCOMPARE(Announcement(change.position, change.removed, change.inserted), expected);
+    }
+};
+
+QTEST_MAIN(AccessibleLineEditTest)
+#include "AccessibleLineEditTest.moc"
