@@ -32,7 +32,6 @@ MIXED = PLANET * 50000 + ROCKET * 10000 + "z" * 20000  # 80,000 characters
 TEXTS = [("PlanetRow", PLANET_ROW), ("10,000 x U+1F680", ROCKET * 10000),
          ("10,000 x z", "z" * 10000), ("80,000 mixed", MIXED), ("80,000 x z", "z" * 80000)]
 EDIT_CENTRE = (120 + 200, 96 + 20)  # a point inside the edit box, in client coordinates
-TICKS = 100  # clock ticks a second, for /proc/PID/stat
 
 
 class Session:
@@ -126,14 +125,18 @@ class Session:
         return [self._seconds_to_edit_repaint(lambda: self._key("z")) for _ in range(keys)]
 
     def cpu_percent(self, seconds):
-        before = self._cpu_ticks()
+        before = self._cpu_nanoseconds()
         time.sleep(seconds)
-        return 100 * (self._cpu_ticks() - before) / TICKS / seconds
+        return 100 * (self._cpu_nanoseconds() - before) / 1e9 / seconds
 
-    def _cpu_ticks(self):
-        with open(f"/proc/{self.process.pid}/stat") as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])  # utime, stime
+    def _cpu_nanoseconds(self):
+        """The time all the process's threads have run, from the scheduler's statistics
+        (clock ticks are too coarse for an idle process)."""
+        total = 0
+        for task in os.listdir(f"/proc/{self.process.pid}/task"):
+            with open(f"/proc/{self.process.pid}/task/{task}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        return total
 
     def _offer_clipboard(self, text):
         self._stop_clipboard()
@@ -199,7 +202,7 @@ def main():
           + " | ".join(programs) + " |")
     print("|---|" + "---|" * len(programs))
     for name, _ in TEXTS:
-        print(f"| {name} | " + " | ".join(f"{results[p][0][name]:.1f} %" for p in programs) + " |")
+        print(f"| {name} | " + " | ".join(f"{results[p][0][name]:.2f} %" for p in programs) + " |")
     for name in ("80,000 x z", "80,000 mixed"):
         print(f"| key at the end of {name}: median / p95 | " + " | ".join(
             f"{statistics.median(results[p][1][name]) * 1000:.0f} / "
@@ -210,8 +213,8 @@ def main():
     for program in programs:
         idle = results[program][0]
         print(f"{program}: pictographs / letters, 10,000: "
-              f"{idle['10,000 x U+1F680'] / max(idle['10,000 x z'], 0.05):.2f}; "
-              f"80,000: {idle['80,000 mixed'] / max(idle['80,000 x z'], 0.05):.2f}")
+              f"{idle['10,000 x U+1F680'] / idle['10,000 x z']:.2f}; "
+              f"80,000: {idle['80,000 mixed'] / idle['80,000 x z']:.2f}")
 
 
 if __name__ == "__main__":

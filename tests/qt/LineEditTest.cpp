@@ -120,6 +120,27 @@ class LineEditTest : public QObject {
         QCOMPARE(pair.edit->grab().toImage(), expected);
     }
 
+    void focusDoesWhatItDoesInQLineEdit_data() {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::newRow("Tab") << Qt::TabFocusReason;
+        QTest::newRow("Shift+Tab") << Qt::BacktabFocusReason;
+        QTest::newRow("a click") << Qt::MouseFocusReason;
+        QTest::newRow("the program") << Qt::OtherFocusReason;
+    }
+    void focusDoesWhatItDoesInQLineEdit() {
+        QFETCH(Qt::FocusReason, reason);
+        Pair pair(200);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QStringList selections; // read at once: the other one takes focus and selection
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(Planets);
+            each->setCursorPosition(4);
+            each->setFocus(reason);
+            selections << each->selectedText();
+        });
+        QCOMPARE(selections.last(), selections.first());
+    }
+
     void mouseDoesWhatItDoesInQLineEdit_data() {
         QTest::addColumn<Gesture>("gesture");
         const auto at = [](QLineEdit* edit, int x) { return QPoint(x, edit->height() / 2); };

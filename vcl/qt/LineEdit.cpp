@@ -19,10 +19,17 @@ namespace {
 constexpr int HorizontalMargin = 2;
 constexpr int VerticalMargin = 1;
 
-QFont WithFallbackFonts(QFont font, bool fallback) {
-    const auto strategy = font.styleStrategy();
-    font.setStyleStrategy(QFont::StyleStrategy(fallback ? strategy & ~QFont::NoFontMerging
-                                                        : strategy | QFont::NoFontMerging));
+// QLineEdit's own layout serves editing alone (none of its geometry is used): without fallback
+// fonts it never measures a colour glyph, and without shaping it costs least to redo.
+constexpr int EditingOnly = QFont::NoFontMerging | QFont::PreferNoShaping;
+
+QFont EditingFont(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | EditingOnly));
+    return font;
+}
+
+QFont ShownFont(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~EditingOnly));
     return font;
 }
 
@@ -40,8 +47,7 @@ QString DisplayText(QString text) {
 
 LineEdit::LineEdit() {
     UseAccessibleLineEdits();
-    displayFont_ = font();
-    setFont(WithFallbackFonts(font(), false));
+    setFont(EditingFont(font())); // sets displayFont_ too, in changeEvent
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         lineValid_ = false;
         update();
@@ -150,8 +156,11 @@ QRect LineEdit::CaretRect(int displayIndex) const {
 }
 
 QRect LineEdit::TextRect(int from, int to) const {
-    return Line()
-        .SelectionRect(TextOrigin(), DisplayIndex(from), DisplayIndex(to), QRectF(rect()))
+    const TextLine& line = Line();
+    const qreal left = line.XAt(DisplayIndex(from));
+    const qreal right = line.XAt(DisplayIndex(to));
+    return QRectF(TextOrigin() + QPointF(qMin(left, right), 0),
+                  QSizeF(qAbs(right - left), line.Height()))
         .toAlignedRect();
 }
 
@@ -184,7 +193,7 @@ void LineEdit::paintEvent(QPaintEvent*) {
         painter.fillRect(selection, palette.brush(QPalette::Highlight));
         painter.setClipRect(selection, Qt::IntersectClip);
         painter.setPen(palette.highlightedText().color());
-        line.Draw(painter, origin, contents.left(), contents.right() + 1);
+        line.Draw(painter, origin, selection.left(), selection.right() + 1);
         painter.restore();
     }
     if (caretVisible_ && caretOn_ && !preeditCaretHidden_ && !isReadOnly()) {
@@ -196,10 +205,10 @@ void LineEdit::paintEvent(QPaintEvent*) {
 void LineEdit::changeEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::FontChange:
-        displayFont_ = WithFallbackFonts(font(), true);
+        displayFont_ = ShownFont(font());
         lineValid_ = false;
-        if (!(font().styleStrategy() & QFont::NoFontMerging)) {
-            setFont(WithFallbackFonts(font(), false)); // comes back here
+        if (font() != EditingFont(font())) {
+            setFont(EditingFont(font())); // comes back here
             return;
         }
         break;
@@ -234,7 +243,20 @@ void LineEdit::timerEvent(QTimerEvent* event) {
 }
 
 void LineEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event); // may select all, on a Tab
+    // As QLineEdit takes the focus, but for its line control's caret blink, which would measure
+    // the caret's place in QLineEdit's own layout at every blink: the caret here is this widget's.
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        if (!hasSelectedText())
+            selectAll();
+        break;
+    default:
+        break;
+    }
+    QWidget::focusInEvent(event);
+    updateMicroFocus();
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     caretVisible_ = (!hasSelectedText() && preedit_.isEmpty()) ||

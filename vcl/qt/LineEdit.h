@@ -11,16 +11,16 @@
 // For colour emoji a measurement decodes the glyph's bitmap (Qt keeps no metrics for bitmap
 // colour fonts), so with a long text every caret blink and every key cost as much as a fresh
 // layout. Keys, clipboard, undo, input methods and the context menu stay QLineEdit's; it lays
-// its text out in its font without fallback fonts, which never reach a colour pictograph, and
-// none of its own geometry is used: painting, scrolling, the mouse, drops and the input
-// method's rectangles are this widget's, from the TextLine, which has the font as given.
+// its text out in its font without fallback fonts or shaping, which never reaches a colour
+// pictograph, and none of its own geometry is used: painting, scrolling, the mouse, drops and
+// the input method's rectangles are this widget's, from the TextLine, in the font as given.
 class LineEdit : public QLineEdit {
     Q_OBJECT
 
   public:
     LineEdit();
 
-    // The font the text is shown in: font() is QLineEdit's, without fallback fonts.
+    // The font the text is shown in: font() is QLineEdit's, without fallback fonts or shaping.
     const QFont& DisplayFont() const { return displayFont_; }
 
     // The rectangle, in widget coordinates, of the text from `from` to `to` (UTF-16 indices).
@@ -48,7 +48,6 @@ class LineEdit : public QLineEdit {
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   private:
-    void UseFont();
     const TextLine& Line() const;
     int DisplayIndex(int textIndex) const;
     int CaretIndex() const;
