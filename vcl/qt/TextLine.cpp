@@ -49,7 +49,8 @@ qsizetype ClusterBoundaryFrom(const QString& text, qsizetype at) {
 }
 
 // Where the pieces of `text` end: after the last space that leaves a piece of at least
-// ShortestPiece and at most LongestPiece, or else at LongestPiece.
+// ShortestPiece and at most LongestPiece, or else at LongestPiece; never inside a grapheme
+// cluster.
 QList<qsizetype> PieceEnds(const QString& text) {
     QList<qsizetype> ends;
     if (text.size() <= LongestPiece || HasRightToLeft(text)) {
@@ -64,7 +65,8 @@ QList<qsizetype> PieceEnds(const QString& text) {
             qsizetype space = end;
             while (space > start + ShortestPiece && text[space - 1] != u' ')
                 --space;
-            end = space > start + ShortestPiece ? space : ClusterBoundaryFrom(text, end);
+            // A mark may sit on a space: the cut waits for the end of the cluster.
+            end = ClusterBoundaryFrom(text, space > start + ShortestPiece ? space : end);
         }
         ends.append(end);
         start = end;
