@@ -189,7 +189,7 @@ def percentile(values, fraction):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--idle-seconds", type=float, default=10)
+    parser.add_argument("--idle-seconds", type=float, default=30)
     parser.add_argument("--keys", type=int, default=20)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
