@@ -169,11 +169,9 @@ class AccessibleLineEdit : public QAccessibleWidget,
     }
 
     QRect characterRect(int offset) const override {
-        const QString text = Edit()->text();
-        const qsizetype from = CodePoints(text).ToUnits(offset);
-        const qsizetype to =
-            from + (from + 1 < text.size() && text[from].isHighSurrogate() ? 2 : 1);
-        const QRect rect = Edit()->TextRect(int(from), int(qMin(to, text.size())));
+        const CodePoints codePoints(Edit()->text());
+        const QRect rect =
+            Edit()->TextRect(int(codePoints.ToUnits(offset)), int(codePoints.ToUnits(offset + 1)));
         return QRect(Edit()->mapToGlobal(rect.topLeft()), rect.size());
     }
 

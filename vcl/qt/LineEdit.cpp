@@ -87,9 +87,19 @@ int LineEdit::Anchor() const {
     return cursor == selectionStart() ? selectionEnd() : selectionStart();
 }
 
-QRect LineEdit::ContentsRect() const {
+QStyleOptionFrame LineEdit::Panel() const {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
+    return panel;
+}
+
+int LineEdit::CaretWidth() const {
+    const QStyleOptionFrame panel = Panel();
+    return style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+}
+
+QRect LineEdit::ContentsRect() const {
+    const QStyleOptionFrame panel = Panel();
     return style()
         ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
         .marginsRemoved(textMargins());
@@ -147,11 +157,8 @@ QPointF LineEdit::TextOrigin() const {
 }
 
 QRect LineEdit::CaretRect(int displayIndex) const {
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
     const int x = qRound(Line().XAt(displayIndex));
-    return QRect(x - 5, 0, caretWidth + 9, int(Line().Height()) + 1)
+    return QRect(x - 5, 0, CaretWidth() + 9, int(Line().Height()) + 1)
         .translated(TextOrigin().toPoint());
 }
 
@@ -172,8 +179,7 @@ int LineEdit::TextIndexAt(QPoint point, QTextLine::CursorPosition where) const {
 
 void LineEdit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
+    const QStyleOptionFrame panel = Panel();
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect contents = ContentsRect();
     painter.setClipRect(contents);
@@ -196,10 +202,8 @@ void LineEdit::paintEvent(QPaintEvent*) {
         line.Draw(painter, origin, selection.left(), selection.right() + 1);
         painter.restore();
     }
-    if (caretVisible_ && caretOn_ && !preeditCaretHidden_ && !isReadOnly()) {
-        const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
-        line.DrawCaret(painter, origin, CaretIndex(), caretWidth);
-    }
+    if (caretVisible_ && caretOn_ && !preeditCaretHidden_ && !isReadOnly())
+        line.DrawCaret(painter, origin, CaretIndex(), CaretWidth());
 }
 
 void LineEdit::changeEvent(QEvent* event) {
@@ -257,8 +261,7 @@ void LineEdit::focusInEvent(QFocusEvent* event) {
     }
     QWidget::focusInEvent(event);
     updateMicroFocus();
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
+    const QStyleOptionFrame panel = Panel();
     caretVisible_ = (!hasSelectedText() && preedit_.isEmpty()) ||
                     style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &panel, this);
     RestartCaretBlink();

@@ -4,6 +4,7 @@
 
 #include <QBasicTimer>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 
 // A QLineEdit whose text is shown, measured and hit by the mouse through a TextLine of its own.
 //
@@ -52,6 +53,8 @@ class LineEdit : public QLineEdit {
     int DisplayIndex(int textIndex) const;
     int CaretIndex() const;
     int Anchor() const;
+    QStyleOptionFrame Panel() const; // as QLineEdit gives its style
+    int CaretWidth() const;
     QRect ContentsRect() const;
     // Scrolls, as QLineEdit does, just far enough for the caret to show.
     void PlaceText();
