@@ -19,18 +19,18 @@ import select
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import damage, xtest
 
-ROCKET, PLANET = "\U0001F680", "\u263F"
-PLANET_ROW = ("  \U0001F680  \u263F \u2640 \u2641 \u2642 \u2604 \u2643 \u2644 \u2645 \u2646 "
-              "\u2647  \U0001F320")
-MIXED = PLANET * 50000 + ROCKET * 10000 + "z" * 20000  # 80,000 characters
-TEXTS = [("PlanetRow", PLANET_ROW), ("10,000 x U+1F680", ROCKET * 10000),
-         ("10,000 x z", "z" * 10000), ("80,000 mixed", MIXED), ("80,000 x z", "z" * 80000)]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "common"))
+from user import LONG_MIXED_TEXT, PLANET_ROW, clipboard_holding  # noqa: E402
+
+TEXTS = [("PlanetRow", PLANET_ROW), ("10,000 x U+1F680", "\U0001F680" * 10000),
+         ("10,000 x z", "z" * 10000), ("80,000 mixed", LONG_MIXED_TEXT),
+         ("80,000 x z", "z" * 80000)]
 EDIT_CENTRE = (120 + 200, 96 + 20)  # a point inside the edit box, in client coordinates
 
 
@@ -51,7 +51,6 @@ class Session:
         self.window.damage_create(damage.DamageReportRawRectangles)
         position = self.window.translate_coords(self.root, 0, 0)
         self.origin = (-position.x, -position.y)
-        self.clipboard = None
 
     def _wait_for_map(self):
         deadline = time.monotonic() + 30
@@ -112,10 +111,11 @@ class Session:
 
     def paste(self, text):
         """Seconds from Ctrl+V to the repaint, the edit box's text replaced by text."""
-        self._offer_clipboard(text)
-        # Both repaint the whole edit box; the clipboard's transfer lets caret blinks through.
-        self._seconds_to_edit_repaint(lambda: self._key("a", "Control_L"), wider_than=50)
-        seconds = self._seconds_to_edit_repaint(lambda: self._key("v", "Control_L"), wider_than=50)
+        with clipboard_holding(text):
+            # Both repaint the whole edit box; the clipboard's transfer lets caret blinks through.
+            self._seconds_to_edit_repaint(lambda: self._key("a", "Control_L"), wider_than=50)
+            seconds = self._seconds_to_edit_repaint(lambda: self._key("v", "Control_L"),
+                                                    wider_than=50)
         self._key("End")
         time.sleep(0.5)
         return seconds
@@ -138,26 +138,7 @@ class Session:
                 total += int(schedstat.read().split()[0])
         return total
 
-    def _offer_clipboard(self, text):
-        self._stop_clipboard()
-        with tempfile.NamedTemporaryFile("w", encoding="utf-8", delete=False) as source:
-            source.write(text)
-        with open(source.name, "rb") as data:
-            # xclip keeps serving the clipboard in the background until it is killed.
-            self.clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"],
-                                              stdin=data, stdout=subprocess.DEVNULL,
-                                              stderr=subprocess.DEVNULL)
-        os.remove(source.name)
-        time.sleep(0.3)
-
-    def _stop_clipboard(self):
-        if self.clipboard:
-            self.clipboard.kill()
-            self.clipboard.wait()
-            self.clipboard = None
-
     def close(self):
-        self._stop_clipboard()
         self.process.terminate()
         self.process.wait()
         self.connection.close()
@@ -174,7 +155,7 @@ def measure(executable, idle_seconds, keys):
             if text != PLANET_ROW:  # the edit box's own text from the start
                 pastes[name] = session.paste(text)
             idle[name] = session.cpu_percent(idle_seconds)
-            if len(text) == len(MIXED):
+            if len(text) == len(LONG_MIXED_TEXT):
                 typing[name] = session.type_at_end(keys)
         finally:
             session.close()

@@ -9,7 +9,6 @@ Usage: bench/screen_reader.py BUILD_DIR [--repeats N]
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -21,9 +20,8 @@ os.environ.setdefault("UNICODE_EXAMPLES", "")
 
 import pyatspi  # noqa: E402
 from desktop import Program  # noqa: E402
-from user import run, wait_for  # noqa: E402
+from user import LONG_MIXED_TEXT as TEXT, clipboard_holding, run, wait_for  # noqa: E402
 
-TEXT = "\u263F" * 50000 + "\U0001F680" * 10000 + "z" * 20000
 UTF16_LENGTH = len(TEXT.encode("utf-16-le")) // 2
 
 
@@ -59,24 +57,15 @@ def measure(executable, repeats):
         program.window()
         text = program.control(pyatspi.ROLE_TEXT).queryText()
         program.click(pyatspi.ROLE_TEXT)
-        with open(os.devnull, "wb") as nowhere:
-            clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"],
-                                         stdin=subprocess.PIPE, stdout=nowhere, stderr=nowhere)
-        try:
-            clipboard.stdin.write(TEXT.encode())
-            clipboard.stdin.close()
-            time.sleep(0.5)
+        with clipboard_holding(TEXT):
             run("xdotool", "key", "ctrl+a", "ctrl+v", "End")
             count = wait_for(lambda: pasted(text), 120, "the pasted text")
-            return {"CharacterCount": milliseconds(lambda: text.characterCount, repeats),
-                    "GetText, whole": milliseconds(lambda: text.getText(0, -1), repeats),
-                    "GetTextAtOffset, last character": milliseconds(
-                        lambda: text.getTextAtOffset(count - 1, pyatspi.TEXT_BOUNDARY_CHAR),
-                        repeats),
-                    "characters counted": count}
-        finally:
-            clipboard.kill()
-            clipboard.wait()
+        return {"CharacterCount": milliseconds(lambda: text.characterCount, repeats),
+                "GetText, whole": milliseconds(lambda: text.getText(0, -1), repeats),
+                "GetTextAtOffset, last character": milliseconds(
+                    lambda: text.getTextAtOffset(count - 1, pyatspi.TEXT_BOUNDARY_CHAR),
+                    repeats),
+                "characters counted": count}
 
 
 def main():

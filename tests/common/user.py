@@ -1,5 +1,7 @@
-"""What every end-to-end test shares: the texts the window shows, and the user's patience."""
+"""What every end-to-end test shares: the texts the window shows, the clipboard a user pastes
+from, and the user's patience."""
 
+import contextlib
 import os
 import subprocess
 import time
@@ -13,6 +15,8 @@ PLANET_ROW = ("  \U0001F680  \u263F \u2640 \u2641 \u2642 \u2604 \u2643 \u2644 \u
 ARROW_ROW = "        \u2B46 \u2B46 \u2B46 \u26FE \u2B45 \u2B45 \u2B45"
 CIRCLED_DIGIT_ROW = "  " + " ".join(chr(c) for c in range(0x2776, 0x2780))
 COFFEE = "Have a coffee!"
+# A long paste: 80,000 characters, 10,000 of them above U+FFFF (90,000 UTF-16 code units).
+LONG_MIXED_TEXT = "\u263F" * 50_000 + "\U0001F680" * 10_000 + "z" * 20_000
 
 # The start-up failures the tests provoke: the executable, and the message of its error box.
 STARTUP_FAILURES = {
@@ -36,3 +40,20 @@ def wait_for(condition, timeout, what):
 
 def run(*command):
     return subprocess.run(command, capture_output=True, text=True, check=False).stdout
+
+
+@contextlib.contextmanager
+def clipboard_holding(text):
+    """The X clipboard holds text for the block: xclip owns it, serving every request (Wine's
+    clipboard included), until it is killed on the way out."""
+    with open(os.devnull, "wb") as nowhere:
+        clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"],
+                                     stdin=subprocess.PIPE, stdout=nowhere, stderr=nowhere)
+    try:
+        clipboard.stdin.write(text.encode())
+        clipboard.stdin.close()
+        time.sleep(0.5)  # xclip takes the selection once it has read everything
+        yield
+    finally:
+        clipboard.kill()
+        clipboard.wait()

@@ -2,7 +2,6 @@
 characters (code points), as in GTK, so that a character above U+FFFF is one character and no
 answer holds half of its surrogate pair."""
 
-import subprocess
 import time
 import unittest
 
@@ -10,10 +9,10 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 from desktop import Program
-from user import ARROW_ROW, PLANET_ROW, run, wait_for
+from user import (ARROW_ROW, LONG_MIXED_TEXT, PLANET_ROW, clipboard_holding, run,
+                  wait_for)
 
 ROCKET = "\U0001F680"
-LONG_TEXT = "\u263F" * 50000 + ROCKET * 10000 + "z" * 20000  # 80,000 characters
 
 
 class Events:
@@ -127,23 +126,18 @@ class ScreenReaderTest(unittest.TestCase):
 
     def test_a_long_pasted_text_is_read_whole(self):
         self.focus_edit()
-        with open("/dev/null", "wb") as nowhere:
-            clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"],
-                                         stdin=subprocess.PIPE, stdout=nowhere, stderr=nowhere)
-        self.addCleanup(clipboard.wait)
-        self.addCleanup(clipboard.kill)
-        clipboard.stdin.write(LONG_TEXT.encode())
-        clipboard.stdin.close()
-        time.sleep(0.5)
-        run("xdotool", "key", "ctrl+a", "ctrl+v", "End")
-        wait_for(lambda: self.edit().characterCount == len(LONG_TEXT), 10, "the pasted text")
+        with clipboard_holding(LONG_MIXED_TEXT):
+            run("xdotool", "key", "ctrl+a", "ctrl+v", "End")
+            wait_for(lambda: self.edit().characterCount == len(LONG_MIXED_TEXT), 10,
+                     "the pasted text")
 
         text = self.edit()
         started = time.monotonic()
         whole = text.getText(0, -1)
         print(f"the whole text over AT-SPI: {(time.monotonic() - started) * 1000:.0f} ms")
-        self.assertEqual(whole, LONG_TEXT)
-        wait_for(lambda: self.edit().caretOffset == len(LONG_TEXT), 5, "the caret at the end")
+        self.assertEqual(whole, LONG_MIXED_TEXT)
+        wait_for(lambda: self.edit().caretOffset == len(LONG_MIXED_TEXT), 5,
+                 "the caret at the end")
         self.assertEqual(text.getText(49999, 50001), "\u263F" + ROCKET)
         self.assertEqual(tuple(text.getTextAtOffset(59999, pyatspi.TEXT_BOUNDARY_CHAR)),
                          (ROCKET, 59999, 60000))

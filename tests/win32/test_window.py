@@ -5,8 +5,8 @@ import subprocess
 import time
 import unittest
 
-from user import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, PLANET_ROW, WINDOW_TITLE, run,
-                  wait_for)
+from user import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, LONG_MIXED_TEXT, PLANET_ROW,
+                  WINDOW_TITLE, clipboard_holding, run, wait_for)
 from wine import Desktop, Program, screenshot, utf16_length
 
 PROGRAM = os.environ["UNICODE_EXAMPLES"]
@@ -113,24 +113,14 @@ class MainWindowTest(unittest.TestCase):
                                   for c in ("Button", "Edit", "Static")], places)
 
     def test_a_long_paste_stays_whole(self):
-        text = ("\u263F" * 50_000 + "\U0001F680" * 10_000 + "z" * 20_000)
-        # xclip owns the X clipboard, which Wine's clipboard takes the text from, while it runs.
-        clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
-                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        try:
-            clipboard.stdin.write(text.encode())
-            clipboard.stdin.close()
+        with clipboard_holding(LONG_MIXED_TEXT):
             self.program.click("Edit")
             run("xdotool", "key", "ctrl+a", "ctrl+v")
             def pasted():
                 edit = self.program.control("Edit")
                 return edit if utf16_length(edit["text"]) == 90_000 else None
             edit = wait_for(pasted, 20, "the pasted text")
-        finally:
-            clipboard.kill()
-            clipboard.wait()
-        self.assertEqual(edit["text"], text)
+        self.assertEqual(edit["text"], LONG_MIXED_TEXT)
 
 
 class TimerTest(unittest.TestCase):
