@@ -3,5 +3,5 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/setup.sh
-sh tools/build.sh
+sh tools/build.sh --program
 exec build/app/unicode-examples
