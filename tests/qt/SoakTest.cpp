@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QTimer>
 
 #include <fstream>
@@ -81,6 +82,10 @@ class SoakTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // Qt 6.8 keeps what each error box draws in its pixmap cache, which fills towards its
+        // 10 MiB limit over the first thousand boxes: memory that grows, then levels off. At
+        // 1 MiB it is full within the warm-up, so that growth after it is a leak.
+        QPixmapCache::setCacheLimit(1024);
         Application->CreateForm(&Form1);
         Form1->Show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1->Handle()));
@@ -127,8 +132,10 @@ class SoakTest : public QObject {
         for (long kib : residentKiB_)
             curve << QString::number(kib);
         qInfo("resident KiB after warm-up and each tenth: %s", qPrintable(curve.join(' ')));
-        if (Sanitized())
-            QSKIP("resident memory is the sanitizer's, not the program's");
+        if (Sanitized()) {
+            qInfo("resident memory not checked: under the sanitizers it is theirs, not ours");
+            return;
+        }
         QVERIFY2(
             residentKiB_.last() - residentKiB_.first() < 1024,
             qPrintable(

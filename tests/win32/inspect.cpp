@@ -112,6 +112,9 @@ Json DescribeTopLevel(HWND window) {
 } // namespace
 
 int wmain() {
+    // Places and sizes in physical pixels: for a caller that is not DPI aware, Windows (and Wine
+    // 10) scales them to 96 dpi.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     std::vector<HWND> windows;
     EnumWindows(AddTopLevel, reinterpret_cast<LPARAM>(&windows));
     Json json = Json::array();
