@@ -32,6 +32,14 @@ else()
     # `cpack -G DEB`: a Debian package whose dependencies are the shared libraries the
     # executable links (found by dpkg-shlibdeps) and the fonts it draws with.
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    # One package per Debian release, told apart as Debian does: 1.0.0.0~deb12, 1.0.0.0~deb13
+    # (the later release's sorts after, so that upgrading the system upgrades the package).
+    cmake_host_system_information(RESULT distribution QUERY DISTRIB_ID DISTRIB_VERSION_ID)
+    list(GET distribution 0 distribution_id)
+    list(GET distribution 1 distribution_version)
+    if(distribution_id STREQUAL "debian" AND distribution_version)
+        set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION}~deb${distribution_version})
+    endif()
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS

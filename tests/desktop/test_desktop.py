@@ -16,6 +16,14 @@ VERSION = "1.0.0.0"
 ICON_SIZES = [256, 48, 32, 24, 16]
 
 
+def debian_release():
+    with open("/etc/os-release", encoding="utf-8") as release:
+        return re.search(r'^VERSION_ID="?(\d+)', release.read(), re.M).group(1)
+
+
+DEB_VERSION = f"{VERSION}~deb{debian_release()}"
+
+
 def run(*command, cwd=None):
     return subprocess.run(command, capture_output=True, text=True, check=True, cwd=cwd).stdout
 
@@ -59,15 +67,16 @@ class PackageTest(unittest.TestCase):
     def test_deb_holds_the_files_and_depends_on_qt_and_the_fonts(self):
         with tempfile.TemporaryDirectory() as directory:
             run("cpack", "-G", "DEB", "-B", directory, "--config", f"{BUILD}/CPackConfig.cmake")
-            deb = os.path.join(directory, f"unicode-examples_{VERSION}_amd64.deb")
+            deb = os.path.join(directory, f"unicode-examples_{DEB_VERSION}_amd64.deb")
             info = run("dpkg-deb", "--info", deb)
             contents = run("dpkg-deb", "--contents", deb)
         depends = re.search(r"^ Depends: (.*)$", info, re.M).group(1).split(", ")
-        names = {d.split(" ")[0] for d in depends}
+        # Debian 13 renamed the libraries whose ABI changed with 64-bit time_t: libqt6core6t64.
+        names = {re.sub(r"t64$", "", d.split(" ")[0]) for d in depends}
         for package in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-noto-core",
                         "fonts-noto-cjk", "fonts-noto-color-emoji", "fonts-dejavu-core"):
             self.assertIn(package, names)
-        self.assertIn(f" Version: {VERSION}\n", info)
+        self.assertIn(f" Version: {DEB_VERSION}\n", info)
         for path in ("./usr/bin/unicode-examples",
                      f"./usr/share/applications/{APPLICATION_ID}.desktop",
                      f"./usr/share/metainfo/{APPLICATION_ID}.metainfo.xml",
@@ -82,8 +91,9 @@ class IconTest(unittest.TestCase):
                          [str(size) for size in ICON_SIZES])
         for size in ICON_SIZES:
             png = f"{SOURCE}/resources/icon/unicode-examples-{size}.png"
-            self.assertEqual(run("identify", "-format", "%wx%h %[channels]", png),
-                             f"{size}x{size} srgba")
+            # ImageMagick 7 follows the channels with their count: "srgba 4.0".
+            geometry, channels = run("identify", "-format", "%wx%h %[channels]", png).split()[:2]
+            self.assertEqual((geometry, channels), (f"{size}x{size}", "srgba"))
 
 
 if __name__ == "__main__":

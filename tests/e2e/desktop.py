@@ -10,7 +10,7 @@ import pyatspi
 
 from user import WINDOW_TITLE, run, wait_for
 
-PROGRAM = os.environ["UNICODE_EXAMPLES"]
+PROGRAM = os.environ.get("UNICODE_EXAMPLES")
 SCREENSHOT_DIR = os.environ["SCREENSHOT_DIR"]
 
 def visible_windows(pid):

@@ -1,0 +1,97 @@
+"""The .deb as a user meets it: `apt install ./unicode-examples_….deb` on a fresh base system
+of the Debian release it was built on pulls in everything the program needs; the installed
+program shows its window on this display; `apt purge --autoremove` takes everything away again.
+
+The fresh system is Debian's base (required and important packages, as debootstrap makes it):
+apt never removes packages of those priorities, so that on a smaller system what the package
+pulls in beside them (systemd for D-Bus, on Debian 13) would stay. It is made with mmdebstrap,
+so this needs root. The installed program runs in it
+with this system's /tmp, which holds the X server's, the session bus's and the accessibility
+bus's sockets."""
+
+import glob
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import pyatspi
+
+from desktop import Program, close_through_window_manager, screenshot
+from user import CIRCLED_DIGIT_ROW, GREETING, PLANET_ROW, WINDOW_TITLE, wait_for
+
+BUILD = os.environ["BUILD_DIR"]
+PROGRAM = "/usr/bin/unicode-examples"
+
+# Mounts what a program inside the fresh system needs, in a mount namespace of its own, then
+# runs the command there: the namespace goes with the command's last process.
+IN_SYSTEM = """
+root=$1
+shift
+mount -t proc proc "$root/proc"
+mount --rbind /dev "$root/dev"
+mount --rbind /sys "$root/sys"
+mount --rbind /tmp "$root/tmp"
+mount --bind /var/cache/apt/archives "$root/var/cache/apt/archives"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+exec chroot "$root" "$@"
+"""
+
+
+def os_release():
+    with open("/etc/os-release", encoding="utf-8") as release:
+        return dict(re.findall(r'^(\w+)="?([^"\n]*)"?$', release.read(), re.M))
+
+
+@unittest.skipUnless(os.geteuid() == 0, "making a fresh Debian system needs root")
+class InstalledPackageTest(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(dir="/var/tmp")
+        self.addCleanup(shutil.rmtree, self.work)
+        self.root = os.path.join(self.work, "root")
+        subprocess.run(["mmdebstrap", "--quiet", "--variant=important", "--mode=root",
+                        os_release()["VERSION_CODENAME"], self.root], check=True)
+        subprocess.run(["cpack", "-G", "DEB", "-B", os.path.join(self.root, "root"),
+                        "--config", f"{BUILD}/CPackConfig.cmake"], check=True,
+                       capture_output=True)
+        self.deb = os.path.basename(glob.glob(os.path.join(self.root, "root", "*.deb"))[0])
+
+    def command(self, *command):
+        """A command line that runs in the fresh system, in the same process."""
+        return ["unshare", "--mount", "sh", "-euc", IN_SYSTEM, "sh", self.root, *command]
+
+    def in_system(self, *command):
+        return subprocess.run(self.command(*command), capture_output=True, text=True,
+                              check=True, env={"PATH": "/usr/sbin:/usr/bin:/sbin:/bin",
+                                               "LANG": "C.UTF-8",
+                                               "DEBIAN_FRONTEND": "noninteractive"}).stdout
+
+    def installed_packages(self):
+        return set(self.in_system("dpkg-query", "-W", "-f", "${Package}\n").split())
+
+    def test_installs_runs_and_goes_away(self):
+        before = self.installed_packages()
+        self.in_system("apt-get", "update", "-qq")
+        self.in_system("apt-get", "install", "-y", "-qq", f"/root/{self.deb}")
+        files = [path for path in self.in_system("dpkg", "-L", "unicode-examples").split("\n")
+                 if path and os.path.isfile(self.root + path)]
+        self.assertIn(PROGRAM, files)
+        self.assertNotIn("not found", self.in_system("ldd", PROGRAM))
+
+        unshare, *arguments = self.command(PROGRAM)
+        with Program(*arguments, executable=unshare) as program:
+            window = program.window()
+            wait_for(lambda: program.focused(pyatspi.ROLE_PUSH_BUTTON), 10, "button focus")
+            self.assertEqual(program.control(pyatspi.ROLE_FRAME).name, WINDOW_TITLE)
+            self.assertEqual(program.button_name(), GREETING)
+            self.assertEqual(program.edit_text(), PLANET_ROW)
+            self.assertEqual(program.control(pyatspi.ROLE_LABEL).name, CIRCLED_DIGIT_ROW)
+            print("screenshot:", screenshot(window, "installed-window.png", frame=True))
+            close_through_window_manager(window)
+            self.assertEqual(program.exit_code(), 0)
+
+        self.in_system("apt-get", "purge", "-y", "-qq", "--autoremove", "unicode-examples")
+        self.assertEqual(self.installed_packages(), before)
+        self.assertEqual([path for path in files if os.path.lexists(self.root + path)], [])
