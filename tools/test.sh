@@ -1,12 +1,33 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test, in a desktop session of its own where
 # there is no display: the release build, the sanitizer build, and the Windows build under Wine.
+# Then the same again in a fresh system of each other supported Debian release
+# (tools/debian-system.sh), so that one run proves Debian 12 and 13.
+#   --here        on this system only
+#   --debian N    in a fresh Debian N only
 set -eu
 cd "$(dirname "$0")/.."
+supported="12 13"
+case "${1:-}" in
+--here) ;;
+--debian)
+    exec sh tools/debian-system.sh "${2:?which release: 12 or 13}" sh tools/test.sh --here
+    ;;
+"")
+    this=$(. /etc/os-release && [ "$ID" = debian ] && echo "${VERSION_ID:-}" || true)
+    sh tools/test.sh --here
+    for release in $supported; do
+        [ "$release" = "$this" ] || sh tools/test.sh --debian "$release"
+    done
+    exit 0
+    ;;
+*) echo "usage: test.sh [--here | --debian 12|13]" >&2 && exit 2 ;;
+esac
+
 sh tools/setup.sh --tests
-sh tools/build.sh
-sh tools/build.sh --sanitize
-sh tools/build.sh --windows
+for build in --release --sanitize --windows; do
+    sh tools/build.sh "$build" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+done
 exec sh tools/desktop-session.sh sh -c '
     ctest --test-dir build --output-on-failure --timeout 600 &&
     ctest --test-dir build-sanitize --output-on-failure --timeout 600 &&

@@ -1,0 +1,59 @@
+#!/bin/sh
+# Usage: debian-system.sh RELEASE COMMAND...
+# Runs COMMAND, as root, in a fresh minimal Debian system of that release (12 or 13) made from
+# Debian's packages with mmdebstrap, with a copy of this working tree at /src. Its own /proc,
+# /dev and /sys live in a mount and PID namespace of the run, so nothing of it outlives the
+# command; the system itself is deleted afterwards. The packages it downloads are kept in
+# /var/cache/unicode-examples/debian-RELEASE (set DEBIAN_PACKAGE_CACHE to keep them elsewhere),
+# so that a second run fetches only what has changed. The screenshots of its builds are copied
+# to build-debian-RELEASE/.
+set -eu
+cd "$(dirname "$0")/.."
+release=$1
+shift
+case "$release" in
+12) suite=bookworm ;;
+13) suite=trixie ;;
+*) echo "debian-system.sh: no Debian $release; 12 and 13 are supported" >&2 && exit 2 ;;
+esac
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo --preserve-env=CI,DEBIAN_PACKAGE_CACHE sh "$0" "$release" "$@"
+fi
+command -v mmdebstrap >/dev/null || sh tools/setup.sh --debian-systems
+
+cache=${DEBIAN_PACKAGE_CACHE:-/var/cache/unicode-examples/debian-$release}
+results="$PWD/build-debian-$release"
+work=$(mktemp -d /var/tmp/unicode-examples-debian-XXXXXX)
+trap 'rm -rf --one-file-system "$work"' EXIT
+trap 'exit 130' INT TERM
+
+root="$work/root"
+# No mirror named: mmdebstrap takes Debian's, with the release's updates and security.
+mmdebstrap --quiet --variant=minbase --mode=root "$suite" "$root"
+mkdir -p "$root/src" "$cache" "$results"
+git ls-files -z --cached --others --exclude-standard |
+    tar --create --null --files-from=- --ignore-failed-read 2>/dev/null |
+    tar --extract --directory="$root/src"
+
+unshare --mount --pid --fork --kill-child sh -eu -c '
+    root=$1 cache=$2
+    shift 2
+    mount --bind "$root" "$root" # a mount point, as / is: namespaces made inside need one
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    mount --rbind /sys "$root/sys"
+    mount --bind "$cache" "$root/var/cache/apt/archives"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        sh -c "cd /src && \"\$@\"; status=\$?; apt-get autoclean -qq; exit \$status" sh "$@"
+' sh "$root" "$cache" "$@" && status=0 || status=$?
+
+for screenshots in "$root"/src/build*/screenshots; do
+    [ -d "$screenshots" ] || continue
+    build=$(basename "$(dirname "$screenshots")")
+    rm -rf "${results:?}/$build"
+    cp -r "$screenshots" "$results/$build"
+done
+exit "$status"
