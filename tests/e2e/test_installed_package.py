@@ -2,10 +2,10 @@
 of the Debian release it was built on pulls in everything the program needs; the installed
 program shows its window on this display; `apt purge --autoremove` takes everything away again.
 
-The fresh system is Debian's base (required and important packages, as debootstrap makes it):
-apt never removes packages of those priorities, so that on a smaller system what the package
-pulls in beside them (systemd for D-Bus, on Debian 13) would stay. It is made with mmdebstrap,
-so this needs root. The installed program runs in it
+The fresh system is Debian's base as the installer makes it: the required and important
+packages with what they recommend. apt never removes those, nor anything that one of them
+recommends, so on a smaller system what the package pulls in for them (D-Bus, for systemd)
+would stay. It is made with mmdebstrap, so this needs root. The installed program runs in it
 with this system's /tmp, which holds the X server's, the session bus's and the accessibility
 bus's sockets."""
 
@@ -52,6 +52,7 @@ class InstalledPackageTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.work)
         self.root = os.path.join(self.work, "root")
         subprocess.run(["mmdebstrap", "--quiet", "--variant=important", "--mode=root",
+                        '--aptopt=APT::Install-Recommends "true"',
                         os_release()["VERSION_CODENAME"], self.root], check=True)
         subprocess.run(["cpack", "-G", "DEB", "-B", os.path.join(self.root, "root"),
                         "--config", f"{BUILD}/CPackConfig.cmake"], check=True,
