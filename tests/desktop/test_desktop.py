@@ -4,6 +4,7 @@ build's own tests.)"""
 
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -38,6 +39,9 @@ class InstallTest(unittest.TestCase):
         installed = {os.path.relpath(os.path.join(root, name), self.prefix)
                      for root, _, names in os.walk(self.prefix) for name in names}
         expected = {"bin/unicode-examples",
+                    "share/man/man1/unicode-examples.1.gz",
+                    "share/doc/unicode-examples/changelog.gz",
+                    "share/doc/unicode-examples/copyright",
                     f"share/applications/{APPLICATION_ID}.desktop",
                     f"share/metainfo/{APPLICATION_ID}.metainfo.xml",
                     *(f"share/icons/hicolor/{s}x{s}/apps/{APPLICATION_ID}.png" for s in ICON_SIZES)}
@@ -64,24 +68,40 @@ class InstallTest(unittest.TestCase):
 
 
 class PackageTest(unittest.TestCase):
-    def test_deb_holds_the_files_and_depends_on_qt_and_the_fonts(self):
-        with tempfile.TemporaryDirectory() as directory:
-            run("cpack", "-G", "DEB", "-B", directory, "--config", f"{BUILD}/CPackConfig.cmake")
-            deb = os.path.join(directory, f"unicode-examples_{DEB_VERSION}_amd64.deb")
-            info = run("dpkg-deb", "--info", deb)
-            contents = run("dpkg-deb", "--contents", deb)
-        depends = re.search(r"^ Depends: (.*)$", info, re.M).group(1).split(", ")
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.mkdtemp()
+        run("cpack", "-G", "DEB", "-B", cls.directory, "--config", f"{BUILD}/CPackConfig.cmake")
+        cls.deb = os.path.join(cls.directory, f"unicode-examples_{DEB_VERSION}_amd64.deb")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.directory)
+
+    def test_deb_holds_the_files_and_depends_on_qt_and_recommends_the_fonts(self):
+        info = run("dpkg-deb", "--info", self.deb)
+        contents = run("dpkg-deb", "--contents", self.deb)
+        fields = dict(re.findall(r"^ (\w+): (.*)$", info, re.M))
         # Debian 13 renamed the libraries whose ABI changed with 64-bit time_t: libqt6core6t64.
-        names = {re.sub(r"t64$", "", d.split(" ")[0]) for d in depends}
-        for package in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-noto-core",
-                        "fonts-noto-cjk", "fonts-noto-color-emoji", "fonts-dejavu-core"):
-            self.assertIn(package, names)
-        self.assertIn(f" Version: {DEB_VERSION}\n", info)
+        depends = {re.sub(r"t64$", "", d.split(" ")[0]) for d in fields["Depends"].split(", ")}
+        self.assertLessEqual({"libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-dejavu-core"},
+                             depends)
+        self.assertEqual(fields["Recommends"].split(", "),
+                         ["fonts-noto-core", "fonts-noto-cjk", "fonts-noto-color-emoji",
+                          "qt6-wayland"])
+        self.assertEqual(fields["Version"], DEB_VERSION)
         for path in ("./usr/bin/unicode-examples",
+                     "./usr/share/man/man1/unicode-examples.1.gz",
+                     "./usr/share/doc/unicode-examples/copyright",
                      f"./usr/share/applications/{APPLICATION_ID}.desktop",
                      f"./usr/share/metainfo/{APPLICATION_ID}.metainfo.xml",
                      f"./usr/share/icons/hicolor/256x256/apps/{APPLICATION_ID}.png"):
             self.assertIn(path, contents)
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        lintian = subprocess.run(["lintian", "--fail-on", "error,warning", "--info", self.deb],
+                                 capture_output=True, text=True, check=False)
+        self.assertEqual(lintian.returncode, 0, lintian.stdout + lintian.stderr)
 
 
 class IconTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 """The .deb as a user meets it: `apt install ./unicode-examples_….deb` on a fresh base system
 of the Debian release it was built on pulls in everything the program needs; the installed
-program shows its window on this display; `apt purge --autoremove` takes everything away again.
+program shows its window on this display, with the recommended fonts and without them;
+`apt purge --autoremove` takes everything away again.
 
 The fresh system is Debian's base as the installer makes it: the required and important
 packages with what they recommend. apt never removes those, nor anything that one of them
@@ -72,15 +73,7 @@ class InstalledPackageTest(unittest.TestCase):
     def installed_packages(self):
         return set(self.in_system("dpkg-query", "-W", "-f", "${Package}\n").split())
 
-    def test_installs_runs_and_goes_away(self):
-        before = self.installed_packages()
-        self.in_system("apt-get", "update", "-qq")
-        self.in_system("apt-get", "install", "-y", "-qq", f"/root/{self.deb}")
-        files = [path for path in self.in_system("dpkg", "-L", "unicode-examples").split("\n")
-                 if path and os.path.isfile(self.root + path)]
-        self.assertIn(PROGRAM, files)
-        self.assertNotIn("not found", self.in_system("ldd", PROGRAM))
-
+    def shows_its_window(self, screenshot_name):
         unshare, *arguments = self.command(PROGRAM)
         with Program(*arguments, executable=unshare) as program:
             window = program.window()
@@ -89,9 +82,27 @@ class InstalledPackageTest(unittest.TestCase):
             self.assertEqual(program.button_name(), GREETING)
             self.assertEqual(program.edit_text(), PLANET_ROW)
             self.assertEqual(program.control(pyatspi.ROLE_LABEL).name, CIRCLED_DIGIT_ROW)
-            print("screenshot:", screenshot(window, "installed-window.png", frame=True))
+            print("screenshot:", screenshot(window, screenshot_name, frame=True))
             close_through_window_manager(window)
             self.assertEqual(program.exit_code(), 0)
+
+    def test_installs_runs_and_goes_away(self):
+        before = self.installed_packages()
+        self.in_system("apt-get", "update", "-qq")
+        self.in_system("apt-get", "install", "-y", "-qq", f"/root/{self.deb}")
+        files = [path for path in self.in_system("dpkg", "-L", "unicode-examples").split("\n")
+                 if path and os.path.isfile(self.root + path)]
+        self.assertIn(PROGRAM, files)
+        self.assertNotIn("not found", self.in_system("ldd", PROGRAM))
+        self.shows_its_window("installed-window.png")
+
+        # Without the recommended fonts: what DejaVu Sans lacks shows as boxes, nothing fails.
+        recommended_fonts = [package for package in self.in_system(
+            "dpkg-query", "-W", "-f", "${Recommends}", "unicode-examples").split(", ")
+            if package.startswith("fonts-")]
+        self.assertTrue(recommended_fonts)
+        self.in_system("apt-get", "purge", "-y", "-qq", *recommended_fonts)
+        self.shows_its_window("installed-window-without-recommended-fonts.png")
 
         self.in_system("apt-get", "purge", "-y", "-qq", "--autoremove", "unicode-examples")
         self.assertEqual(self.installed_packages(), before)
