@@ -1,20 +1,23 @@
 #!/bin/sh
-# Installs the Debian packages that are missing: those the program's build needs; with --tests
-# also those of every test, the benchmark and the Windows build with Wine to run it; with
-# --debian-systems those that make the fresh Debian systems the tests run in
-# (tools/debian-system.sh). Every name is one that Debian 12 and Debian 13 both have.
+# Installs the Debian packages that are missing: those the program's build needs; with
+# --release also those that make the packages of both platforms; with --tests also those of
+# every test, the benchmark and Wine to run the Windows build; with --debian-systems those that
+# make the fresh Debian systems the tests run in (tools/debian-system.sh). Every name is one
+# that Debian 12 and Debian 13 both have.
 set -eu
 
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-wayland
     nlohmann-json3-dev doctest-dev
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core"
 debian_systems="mmdebstrap debian-archive-keyring"
+release="g++-mingw-w64-x86-64-posix nsis dpkg-dev file git"
 case "${1:-}" in
+--release) packages="$packages $release" ;;
 --tests)
-    packages="$packages $debian_systems xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
-        dbus dbus-x11 at-spi2-core python3-pyatspi clang libclang-rt-dev weston valgrind
-        desktop-file-utils appstream icoutils dpkg-dev file xclip
-        g++-mingw-w64-x86-64-posix wine wine64 fonts-wine python3-pefile nsis"
+    packages="$packages $debian_systems $release
+        xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 at-spi2-core
+        python3-pyatspi clang libclang-rt-dev weston valgrind
+        desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile"
     ;;
 --debian-systems) packages=$debian_systems ;;
 esac

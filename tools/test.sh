@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test, in a desktop session of its own where
 # there is no display: the release build, the sanitizer build, and the Windows build under Wine.
-# Then the same again in a fresh system of each other supported Debian release
-# (tools/debian-system.sh), so that one run proves Debian 12 and 13.
-#   --here        on this system only
+# Then builds the release twice and compares (tools/reproducible.sh), and runs every test again
+# in a fresh system of each other supported Debian release (tools/debian-system.sh), so that
+# one run proves Debian 12 and 13.
+#   --here        the tests on this system only
 #   --debian N    in a fresh Debian N only
 set -eu
 cd "$(dirname "$0")/.."
@@ -16,6 +17,7 @@ case "${1:-}" in
 "")
     this=$(. /etc/os-release && [ "$ID" = debian ] && echo "${VERSION_ID:-}" || true)
     sh tools/test.sh --here
+    sh tools/reproducible.sh
     for release in $supported; do
         [ "$release" = "$this" ] || sh tools/test.sh --debian "$release"
     done

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Usage: release.sh [FOLDER]
+# Makes a release into FOLDER (default: release/): the .deb for this Debian release, the Windows
+# ZIP and installer, and SHA256SUMS for them. Builds the program alone, without the tests, in
+# build-release/ and build-release-windows/. The same commit gives the same bytes
+# (tools/reproducible.sh checks).
+set -eu
+cd "$(dirname "$0")/.."
+sh tools/setup.sh --release
+out=$(realpath -m "${1:-release}")
+options="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON"
+packages=$(mktemp -d)
+trap 'rm -rf "$packages"' EXIT
+
+for platform in linux windows; do
+    build=build-release
+    toolchain=""
+    if [ "$platform" = windows ]; then
+        build=build-release-windows
+        toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake
+    fi
+    # shellcheck disable=SC2086
+    cmake -S . -B "$build" $options $toolchain >/dev/null
+    cmake --build "$build" --parallel "$(nproc)" --target unicode-examples
+    generators=DEB
+    [ "$platform" = linux ] || generators="ZIP;NSIS"
+    cpack -G "$generators" --config "$build/CPackConfig.cmake" -B "$packages/$platform" >/dev/null
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+cp "$packages"/linux/*.deb "$packages"/windows/*.zip "$packages"/windows/*.exe "$out/"
+(cd "$out" && sha256sum -- * >SHA256SUMS)
+cat "$out/SHA256SUMS"
