@@ -28,7 +28,8 @@ def section_at(path, offset):
     headers = subprocess.run(["objdump", "-h", path], capture_output=True, text=True).stdout
     for name, size, start in re.findall(
             r"^\s*\d+\s+(\S+)\s+([0-9a-f]+)\s+[0-9a-f]+\s+[0-9a-f]+\s+([0-9a-f]+)", headers, re.M):
-        if int(start, 16) <= offset < int(start, 16) + int(size, 16):
+        # A section without contents in the file (.bss) has the offset 0.
+        if 0 < int(start, 16) <= offset < int(start, 16) + int(size, 16):
             return name
     return "the headers" if offset < 4096 else "no section"
 
