@@ -1,13 +1,10 @@
 #include "vcl/Forms.h"
 
-#include "vcl/Events.h"
-
 #include <exception>
 
 TApplication* Application = nullptr;
 
 void TApplication::FormCreated(TForm* form) {
-    form->AfterConstruction();
     if (!mainForm_)
         mainForm_ = form;
 }
@@ -28,15 +25,5 @@ void TApplication::HandleException(TObject*) {
     } catch (...) {
         const Exception unknown(u"");
         ShowException(&unknown);
-    }
-}
-
-void RaiseEvent(const TNotifyEvent& handler, TObject* sender) {
-    if (!handler)
-        return;
-    try {
-        handler(sender);
-    } catch (...) {
-        Application->HandleException(sender);
     }
 }

@@ -5,16 +5,18 @@
 
 #include <algorithm>
 
+using vcl::FormDefinitionError;
+
 TForm::TForm(TComponent* AOwner, const std::string& className,
              std::initializer_list<THandler> handlers)
     : TWinControl(AOwner, NewWindow(*this)), className_(className) {
-    ReadFormDefinition(*this, className, handlers);
+    vcl::ReadFormDefinition(*this, className, handlers);
 }
 
 TForm::~TForm() = default;
 
 void TForm::Paint() {
-    RaiseEvent(OnPaint, this);
+    vcl::RaiseEvent(OnPaint, this);
 }
 
 TComponent* TForm::Claim(const std::string& name) {

@@ -16,6 +16,7 @@
 
 using Json = nlohmann::json;
 
+namespace vcl {
 namespace {
 
 std::string UpperCase(std::string text) {
@@ -262,7 +263,7 @@ const std::map<std::string, ComponentClass>& ComponentClasses() {
           Concat(ControlProperties(),
                  {
                      Property<TEdit>("AutoSize",
-                                     [](TEdit& e, const Value& v) { e.AutoSize = v.Bool(); }),
+                                     [](TEdit& e, const Value& v) { e.SetAutoSize(v.Bool()); }),
                      Property<TEdit>("Text", [](TEdit& e, const Value& v) { e.SetText(v.Text()); }),
                      TabOrderProperty(),
                  })}},
@@ -446,3 +447,5 @@ void ReadFormDefinition(TForm& form, const std::string& className,
             control->Loaded();
     }
 }
+
+} // namespace vcl

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vcl {
+
 // Builds the form from the definition stored under the upper-cased class name: creates its
 // components, sets every property and binds every event to the handler of that name. Raises an
 // Exception naming the definition, object and property at fault.
@@ -15,3 +17,5 @@ void ReadFormDefinition(TForm& form, const std::string& className,
 // left out where empty. All parts are UTF-8.
 Exception FormDefinitionError(const std::string& className, const std::string& object,
                               const std::string& property, const std::string& problem);
+
+} // namespace vcl

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace vcl {
+class TFormWindow; // the backend's window of a form
+} // namespace vcl
+
 // A top-level window whose controls, properties and event bindings come from a stored form
 // definition, read when the form is constructed.
 class TForm : public TWinControl {
@@ -62,7 +66,7 @@ class TForm : public TWinControl {
 
   private:
     // The platform's window of a form, which reports paints of the form's surface.
-    friend class TFormWindow;
+    friend class vcl::TFormWindow;
     static TWindowHandle NewWindow(TForm& form);
     void Paint();
 
@@ -79,9 +83,8 @@ class TApplication : public TComponent {
     explicit TApplication(TComponent* AOwner);
     ~TApplication() override;
 
-    // Sets up the platform's side of the application: the window icon, access to the stored form
-    // definitions, the orderly close on a termination request. Raises an Exception where no
-    // window can be shown.
+    // Sets up the platform's side of the application: the window icon, the orderly close on a
+    // termination request. Raises an Exception where no window can be shown.
     void Initialize();
 
     // Set: the main form has its own taskbar button, and no window of the application's own
@@ -134,6 +137,7 @@ template <class TFormClass> void TApplication::CreateForm(TFormClass** reference
         throw;
     }
     try {
+        form->AfterConstruction();
         FormCreated(form);
     } catch (...) {
         *reference = nullptr;

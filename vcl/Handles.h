@@ -1,15 +1,17 @@
 #pragma once
 
-// What a control's window and a timer are on the platform the layer was built for, named without
-// including the platform's headers.
-#if defined(_WIN32)
+// What a control's window and a timer are in the backend the layer was built with (CMake's
+// VCL_BACKEND), named without including the toolkit's headers.
+#if defined(VCL_BACKEND_WIN32)
 #include <cstdint>
 struct HWND__;
 using TWindowHandle = HWND__*;
 using TTimerHandle = std::uintptr_t; // the timer's id, 0 while it is stopped
-#else
+#elif defined(VCL_BACKEND_QT)
 class QTimer;
 class QWidget;
 using TWindowHandle = QWidget*;
 using TTimerHandle = QTimer*;
+#else
+#error "no backend: CMake's VCL_BACKEND defines VCL_BACKEND_QT or VCL_BACKEND_WIN32"
 #endif

@@ -3,7 +3,7 @@
 #include "vcl/Events.h"
 
 void TButton::Click() {
-    RaiseEvent(OnClick, this);
+    vcl::RaiseEvent(OnClick, this);
 }
 
 void TLabel::SetAutoSize(bool autoSize) {

@@ -23,9 +23,13 @@ class TEdit : public TWinControl {
     // Replaces the text and shows its beginning.
     void SetText(const UnicodeString& text);
 
-    // When set, the height follows the font.
-    bool AutoSize = true;
+    // When set, the height follows the font, once the form has loaded.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
     void Loaded() override;
+
+  private:
+    bool autoSize_ = true;
 };
 
 // Static text on its parent's surface; it never takes the focus.

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using vcl::qt::ToQString;
+
 namespace {
 
 QTemporaryDir* definitions = nullptr;

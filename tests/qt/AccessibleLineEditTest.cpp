@@ -1,13 +1,15 @@
 // The edit box's accessible text in characters (code points), in process: the edge cases the
 // end-to-end test over AT-SPI leaves out, and how a change is told.
-#include "vcl/qt/AccessibleLineEdit.h"
-#include "vcl/qt/LineEdit.h"
+#include "vcl/qt/lineedit/AccessibleLineEdit.h"
+#include "vcl/qt/lineedit/LineEdit.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
 #include <tuple>
+
+using namespace vcl::qt;
 
 // A change as screen readers are told it: position, text removed, text inserted.
 using Announcement = std::tuple<int, QString, QString>;
@@ -33,6 +35,7 @@ class AccessibleLineEditTest : public QObject {
   private slots:
     void initTestCase() {
         edit_ = new LineEdit;
+        MakeAccessibleInCharacters(edit_, edit_);
         edit_->setMaxLength(std::numeric_limits<int>::max());
         edit_->resize(300, 40);
         edit_->show();

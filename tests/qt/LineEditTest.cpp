@@ -1,7 +1,7 @@
 // The edit box's widget shows its text and answers the mouse from a layout of its own, while
 // QLineEdit still edits. These tests hold it to QLineEdit: the same pixels in every state, and
 // the same outcome of every mouse gesture once the text has scrolled.
-#include "vcl/qt/LineEdit.h"
+#include "vcl/qt/lineedit/LineEdit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <functional>
+
+using vcl::qt::LineEdit;
 
 // Something a user does to an edit box.
 using Gesture = std::function<void(QLineEdit*)>;

@@ -2,14 +2,17 @@
 #include "TestMain.h"
 #include "mainwindow/GreetingTexts.h"
 #include "mainwindow/Unit1.h"
-#include "vcl/qt/LineEdit.h"
 #include "vcl/qt/QtText.h"
+#include "vcl/qt/lineedit/LineEdit.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+using vcl::qt::LineEdit;
+using vcl::qt::ToQString;
 
 namespace {
 

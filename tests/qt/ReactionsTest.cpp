@@ -11,6 +11,8 @@
 
 #include <climits>
 
+using vcl::qt::ToQString;
+
 Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+using vcl::qt::ToQString;
+
 namespace {
 
 bool Sanitized() {

@@ -16,13 +16,10 @@
 #include <QMessageBox>
 
 #include <cstdio>
-#include <string>
+
+using namespace vcl::qt;
 
 namespace {
-
-std::string programName;
-std::string applicationId;
-std::string applicationVersion;
 
 // Every image under the MAINICON resource folder, one size each.
 QIcon MainIcon() {
@@ -34,20 +31,6 @@ QIcon MainIcon() {
 }
 
 } // namespace
-
-void SetProgramName(const char* argument0) {
-    if (argument0 && *argument0)
-        programName = argument0;
-}
-
-const char* ProgramName() {
-    return programName.c_str();
-}
-
-void SetApplicationId(const char* id, const char* version) {
-    applicationId = id;
-    applicationVersion = version;
-}
 
 struct TApplication::TPlatform {
     int argc = 1;
@@ -77,12 +60,11 @@ void TApplication::Initialize() {
 #endif
         state->application = std::make_unique<QApplication>(state->argc, state->argv);
     }
-    if (!applicationId.empty()) {
+    if (*ApplicationId()) {
         // Desktops pair the windows with the desktop entry and icon of this name.
-        QGuiApplication::setDesktopFileName(QString::fromStdString(applicationId));
-        QCoreApplication::setApplicationVersion(QString::fromStdString(applicationVersion));
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(ApplicationId()));
+        QCoreApplication::setApplicationVersion(QString::fromUtf8(ApplicationVersion()));
     }
-    QDir::addSearchPath(QStringLiteral("forms"), QStringLiteral(":/forms"));
     QApplication::setWindowIcon(MainIcon());
 #if defined(Q_OS_UNIX)
     state->terminationSignals = std::make_unique<TerminationSignals>();

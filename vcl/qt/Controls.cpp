@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QWidget>
 
+using namespace vcl::qt;
+
 TControl::~TControl() {
     // The controls this one owns have widgets inside this one's: they go first.
     DestroyComponents();

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace vcl::qt {
+
 namespace {
 
 QString Environment(const char* name) {
@@ -33,3 +35,5 @@ QString MissingDisplay() {
         return QStringLiteral("Cannot connect to the X display \"%1\".").arg(display);
     return {};
 }
+
+} // namespace vcl::qt

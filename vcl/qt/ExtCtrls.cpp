@@ -6,7 +6,7 @@
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), timer_(new QTimer) {
     timer_->setTimerType(Qt::PreciseTimer); // a coarse timer may stray by 5% of the interval
-    QObject::connect(timer_, &QTimer::timeout, [this] { RaiseEvent(OnTimer, this); });
+    QObject::connect(timer_, &QTimer::timeout, [this] { vcl::RaiseEvent(OnTimer, this); });
     Update();
 }
 

@@ -9,6 +9,11 @@
 #include <QWidget>
 #include <QWindow>
 
+using namespace vcl::qt;
+using vcl::TFormWindow;
+
+namespace vcl {
+
 // Raises its form's OnPaint when part of the form's own surface, outside its windowed controls,
 // is painted or exposed. Qt serves an uncovered or restored window from its backing store
 // without painting, so the window's expose events count as well as the widget's paint events.
@@ -63,6 +68,8 @@ class TFormWindow : public QWidget {
     TForm& form_;
     bool paintPending_ = false;
 };
+
+} // namespace vcl
 
 namespace {
 

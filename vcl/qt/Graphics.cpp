@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QPalette>
 
+namespace vcl::qt {
+
 namespace {
 
 // Installed faces for the Windows faces that stored definitions name.
@@ -59,3 +61,5 @@ QColor ToQColor(TColor color) {
     }();
     return QGuiApplication::palette().color(role);
 }
+
+} // namespace vcl::qt

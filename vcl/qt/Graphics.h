@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QStringList>
 
+namespace vcl::qt {
+
 // The families a control's font tries for each character: the named face, or the installed face
 // that stands in for it, then the faces for the scripts and symbol blocks the program shows.
 QStringList FontFamilies(const QString& face);
@@ -15,3 +17,5 @@ QFont ToQFont(const TFont& font);
 
 // The colour in the application's palette.
 QColor ToQColor(TColor color);
+
+} // namespace vcl::qt

@@ -6,6 +6,7 @@
 #include <cuchar>
 #include <cwchar>
 
+namespace vcl {
 namespace {
 
 constexpr char16_t ReplacementCharacter = u'\uFFFD';
@@ -44,11 +45,12 @@ std::u16string DecodeUtf8(std::string_view text) {
                           static_cast<std::size_t>(decoded.size()));
 }
 
-// Definitions are found on the "forms" search path, which holds the program's resources under
-// :/forms (the tests put others there).
+// Definitions are the Qt resources under :/forms (vcl_add_form_definitions puts them there).
 std::optional<std::string> StoredFormDefinition(const std::string& resourceName) {
-    QFile file(QStringLiteral("forms:") + QString::fromStdString(resourceName));
+    QFile file(QStringLiteral(":/forms/") + QString::fromStdString(resourceName));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll().toStdString();
 }
+
+} // namespace vcl

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vcl::qt {
+
 inline QString ToQString(const UnicodeString& text) {
     return QString(reinterpret_cast<const QChar*>(text.c_str()), text.Length());
 }
@@ -11,3 +13,5 @@ inline QString ToQString(const UnicodeString& text) {
 inline UnicodeString ToUnicodeString(const QString& text) {
     return UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
 }
+
+} // namespace vcl::qt

@@ -5,6 +5,8 @@
 
 #include <clocale>
 
+using namespace vcl::qt;
+
 // The command line is not read: not even Qt's own switches reach Qt.
 int main(int, char* argv[]) {
     std::setlocale(LC_ALL, "");

@@ -1,12 +1,15 @@
 #include "vcl/StdCtrls.h"
 
-#include "vcl/qt/LineEdit.h"
 #include "vcl/qt/QtText.h"
+#include "vcl/qt/lineedit/AccessibleLineEdit.h"
+#include "vcl/qt/lineedit/LineEdit.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include <limits>
+
+using namespace vcl::qt;
 
 namespace {
 
@@ -20,8 +23,11 @@ QLabel* LabelWidget(const TLabel& label) {
     return static_cast<QLabel*>(label.Handle());
 }
 
+// QLineEdit's two shortcomings worked around (vcl/qt/lineedit/): LineEdit stays idle under
+// heavy text, and screen readers get its text in characters.
 QLineEdit* NewUnlimitedLineEdit() {
     auto* lineEdit = new LineEdit;
+    MakeAccessibleInCharacters(lineEdit, lineEdit);
     lineEdit->setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
     return lineEdit;
 }
@@ -64,7 +70,7 @@ void TEdit::SetText(const UnicodeString& text) {
 }
 
 void TEdit::Loaded() {
-    if (AutoSize)
+    if (AutoSize())
         SetHeight(Handle()->sizeHint().height());
 }
 

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace vcl::qt {
+
 namespace {
 
 constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -52,3 +54,5 @@ TerminationSignals::~TerminationSignals() {
     close(sockets_[0]);
     close(sockets_[1]);
 }
+
+} // namespace vcl::qt

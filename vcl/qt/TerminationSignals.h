@@ -4,6 +4,8 @@
 
 class QSocketNotifier;
 
+namespace vcl::qt {
+
 // Turns SIGINT, SIGTERM and SIGHUP into closing every window, as their close buttons do, so the
 // program shuts down normally. The signal handler only writes to a socket that the event loop
 // watches.
@@ -16,3 +18,5 @@ class TerminationSignals : public QObject {
     int sockets_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
 };
+
+} // namespace vcl::qt

@@ -7,19 +7,7 @@
 
 #include <string>
 
-namespace {
-
-int startupShowCommand = SW_SHOWDEFAULT;
-
-} // namespace
-
-void SetStartupShowCommand(int command) {
-    startupShowCommand = command;
-}
-
-int StartupShowCommand() {
-    return startupShowCommand;
-}
+using namespace vcl::win32;
 
 // Set up once Initialize has run.
 struct TApplication::TPlatform {};
@@ -42,7 +30,7 @@ void TApplication::Run() {
     if (!mainForm_)
         return;
     const HWND mainWindow = mainForm_->Handle();
-    ShowWindow(mainWindow, startupShowCommand);
+    ShowWindow(mainWindow, StartupShowCommand());
     UpdateWindow(mainWindow);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

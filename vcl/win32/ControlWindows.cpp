@@ -1,5 +1,7 @@
 #include "vcl/win32/ControlWindows.h"
 
+namespace vcl::win32 {
+
 HWND ParkingWindow() {
     static const HWND parking = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                                                 nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -21,3 +23,5 @@ void AttachControl(TControl& control) {
 TControl* ControlOf(HWND window) {
     return reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
+
+} // namespace vcl::win32

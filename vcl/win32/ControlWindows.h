@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace vcl::win32 {
+
 // A child window of one of the system's classes for a control, created hidden inside its owner's
 // window (or, for an owner without one, a hidden window of the layer's).
 HWND NewControlWindow(TComponent* owner, const wchar_t* windowClass, DWORD style,
@@ -18,3 +20,5 @@ HWND ParkingWindow();
 
 // Where a form remembers the control to focus when it is next activated.
 constexpr wchar_t FocusProperty[] = L"vcl.focus";
+
+} // namespace vcl::win32

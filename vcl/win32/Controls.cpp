@@ -3,6 +3,8 @@
 #include "vcl/win32/ControlWindows.h"
 #include "vcl/win32/Graphics.h"
 
+using namespace vcl::win32;
+
 namespace {
 
 HWND FormWindowOf(HWND window) {

@@ -19,7 +19,7 @@ LRESULT CALLBACK TimerWindowProcedure(HWND window, UINT message, WPARAM wParam, 
         return DefWindowProcW(window, message, wParam, lParam);
     auto* timer = reinterpret_cast<TTimer*>(wParam);
     if (RunningTimers().count(timer))
-        RaiseEvent(timer->OnTimer, timer);
+        vcl::RaiseEvent(timer->OnTimer, timer);
     return 0;
 }
 

@@ -5,12 +5,17 @@
 #include "vcl/win32/Graphics.h"
 #include "vcl/win32/Text.h"
 
+using namespace vcl::win32;
+using vcl::TFormWindow;
+
 namespace {
 
 constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD FormExtendedStyle = 0;
 
 } // namespace
+
+namespace vcl {
 
 // The window procedure of forms: raises OnPaint when Windows paints the form's own surface,
 // delivers button clicks, keeps the focused control across deactivation, and follows the screen
@@ -128,6 +133,8 @@ class TFormWindow {
         return DefWindowProcW(window, message, wParam, lParam);
     }
 };
+
+} // namespace vcl
 
 TWindowHandle TForm::NewWindow(TForm& form) {
     const HWND window = CreateWindowExW(FormExtendedStyle, TFormWindow::ClassName(), L"", FormStyle,

@@ -6,6 +6,8 @@
 #include <memory>
 #include <tuple>
 
+namespace vcl::win32 {
+
 UINT WindowDpi(HWND window) {
     const UINT dpi = GetDpiForWindow(window);
     return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
@@ -49,3 +51,5 @@ int SystemColorIndex(TColor color) {
     }
     return COLOR_WINDOWTEXT;
 }
+
+} // namespace vcl::win32

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace vcl::win32 {
+
 // Layout is in pixels at 96 dpi; windows are placed in the screen's pixels.
 UINT WindowDpi(HWND window);
 inline int Scaled(int length, UINT dpi) {
@@ -19,3 +21,5 @@ HFONT FontHandle(const TFont& font, UINT dpi);
 
 // The GetSysColor index of a system colour.
 int SystemColorIndex(TColor color);
+
+} // namespace vcl::win32

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+namespace vcl {
 namespace {
 
 std::u16string Decode(UINT codePage, const char* text, int length) {
@@ -37,3 +38,5 @@ std::optional<std::string> StoredFormDefinition(const std::string& resourceName)
         return std::nullopt;
     return std::string(static_cast<const char*>(bytes), SizeofResource(nullptr, resource));
 }
+
+} // namespace vcl

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+using namespace vcl::win32;
+
 // The command line is not read.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // DLLs loaded later come from System32 only, never from the current or the program's folder.

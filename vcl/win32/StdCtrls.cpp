@@ -4,6 +4,8 @@
 #include "vcl/win32/Graphics.h"
 #include "vcl/win32/Text.h"
 
+using namespace vcl::win32;
+
 namespace {
 
 // The size of a single line of text in the control's font, in the screen's pixels.
@@ -59,7 +61,7 @@ void TEdit::SetText(const UnicodeString& text) {
 
 // The font's line, its internal leading included, with room for the sunken edge and a margin.
 void TEdit::Loaded() {
-    if (!AutoSize)
+    if (!AutoSize())
         return;
     const UINT dpi = WindowDpi(Handle());
     const int line = TextExtent(Handle(), u"").cy;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace vcl::win32 {
+
 // UTF-16 both: Windows' wide characters and the layer's code units are the same.
 inline const wchar_t* Wide(const UnicodeString& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
@@ -21,3 +23,5 @@ inline UnicodeString WindowText(HWND window) {
     const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
     return ToUnicodeString(text.data(), length);
 }
+
+} // namespace vcl::win32

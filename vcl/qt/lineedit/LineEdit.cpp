@@ -1,6 +1,4 @@
-#include "vcl/qt/LineEdit.h"
-
-#include "vcl/qt/AccessibleLineEdit.h"
+#include "vcl/qt/lineedit/LineEdit.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -13,6 +11,7 @@
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 
+namespace vcl::qt {
 namespace {
 
 // QLineEdit's margins between its contents rectangle and the text.
@@ -46,13 +45,10 @@ QString DisplayText(QString text) {
 } // namespace
 
 LineEdit::LineEdit() {
-    UseAccessibleLineEdits();
     setFont(EditingFont(font())); // sets displayFont_ too, in changeEvent
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
         lineValid_ = false;
         update();
-        AnnounceTextChange(this, announcedText_, text);
-        announcedText_ = text;
     });
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
         if (!preedit_.isEmpty())
@@ -289,7 +285,7 @@ void LineEdit::mousePressEvent(QMouseEvent* event) {
         selectAll();
         return;
     }
-    const int index = TextIndexAt(point);
+    const int index = TextIndexAt(point, QTextLine::CursorBetweenCharacters);
     if (event->modifiers() & Qt::ShiftModifier) {
         mouseAnchor_ = Anchor();
         setSelection(mouseAnchor_, index - mouseAnchor_);
@@ -301,7 +297,8 @@ void LineEdit::mousePressEvent(QMouseEvent* event) {
 
 void LineEdit::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
-        const int index = TextIndexAt(event->position().toPoint());
+        const int index =
+            TextIndexAt(event->position().toPoint(), QTextLine::CursorBetweenCharacters);
         setSelection(mouseAnchor_, index - mouseAnchor_); // scrolls along at the next paint
     }
 }
@@ -311,7 +308,7 @@ void LineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     // The word and the spaces up to the click, as QLineEdit selects it.
     const QString text = this->text();
-    const int index = TextIndexAt(event->position().toPoint());
+    const int index = TextIndexAt(event->position().toPoint(), QTextLine::CursorBetweenCharacters);
     QTextLayout words(text); // its word boundaries need no fonts
     const int start =
         words.previousCursorPosition(qMin(index + 1, int(text.size())), QTextLayout::SkipWords);
@@ -332,7 +329,7 @@ void LineEdit::dragMoveEvent(QDragMoveEvent* event) {
     if (isReadOnly() || !event->mimeData()->hasText())
         return;
     event->acceptProposedAction();
-    setCursorPosition(TextIndexAt(event->position().toPoint()));
+    setCursorPosition(TextIndexAt(event->position().toPoint(), QTextLine::CursorBetweenCharacters));
     caretVisible_ = true; // where the text would go
     update();
 }
@@ -350,7 +347,7 @@ void LineEdit::dropEvent(QDropEvent* event) {
         update();
         return;
     }
-    setCursorPosition(TextIndexAt(event->position().toPoint()));
+    setCursorPosition(TextIndexAt(event->position().toPoint(), QTextLine::CursorBetweenCharacters));
     event->acceptProposedAction();
     insert(dropped);
 }
@@ -388,3 +385,5 @@ QVariant LineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
         return QLineEdit::inputMethodQuery(query);
     }
 }
+
+} // namespace vcl::qt

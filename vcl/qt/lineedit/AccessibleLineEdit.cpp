@@ -1,12 +1,14 @@
-#include "vcl/qt/AccessibleLineEdit.h"
+#include "vcl/qt/lineedit/AccessibleLineEdit.h"
 
-#include "vcl/qt/LineEdit.h"
+#include "vcl/qt/lineedit/TextGeometry.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 
+namespace vcl::qt {
 namespace {
 
 // Positions in a UTF-16 text counted in code points, and back. A code unit inside a surrogate
@@ -74,12 +76,45 @@ Segment SegmentAt(const QString& text, qsizetype index, QAccessible::TextBoundar
     return {start, boundaries.toNextBoundary()};
 }
 
+// An edit box made accessible in characters: where its text is shown, and the text as screen
+// readers were last told it. A child of the edit box.
+class Announcer : public QObject {
+  public:
+    Announcer(QLineEdit* edit, const TextGeometry* geometry)
+        : QObject(edit), geometry_(geometry), announced_(edit->text()) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
+            Announce(edit, announced_, text);
+            announced_ = text;
+        });
+    }
+
+    // The announcer of a line edit made accessible in characters; none for anything else,
+    // including an edit box whose destruction has gone past QLineEdit's part.
+    static Announcer* Of(QObject* object) {
+        if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+            for (QObject* child : edit->children()) {
+                if (auto* announcer = dynamic_cast<Announcer*>(child))
+                    return announcer;
+            }
+        }
+        return nullptr;
+    }
+
+    const TextGeometry* Geometry() const { return geometry_; }
+
+  private:
+    static void Announce(QLineEdit* edit, const QString& before, const QString& after);
+
+    const TextGeometry* geometry_;
+    QString announced_;
+};
+
 class AccessibleLineEdit : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
   public:
-    explicit AccessibleLineEdit(LineEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    AccessibleLineEdit(QLineEdit* edit, const TextGeometry* geometry)
+        : QAccessibleWidget(edit, QAccessible::EditableText), geometry_(geometry) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
@@ -170,14 +205,14 @@ class AccessibleLineEdit : public QAccessibleWidget,
 
     QRect characterRect(int offset) const override {
         const CodePoints codePoints(Edit()->text());
-        const QRect rect =
-            Edit()->TextRect(int(codePoints.ToUnits(offset)), int(codePoints.ToUnits(offset + 1)));
+        const QRect rect = geometry_->TextRect(int(codePoints.ToUnits(offset)),
+                                               int(codePoints.ToUnits(offset + 1)));
         return QRect(Edit()->mapToGlobal(rect.topLeft()), rect.size());
     }
 
     int offsetAtPoint(const QPoint& point) const override {
         const int index =
-            Edit()->TextIndexAt(Edit()->mapFromGlobal(point), QTextLine::CursorOnCharacter);
+            geometry_->TextIndexAt(Edit()->mapFromGlobal(point), QTextLine::CursorOnCharacter);
         return CodePoints(Edit()->text()).FromUnits(index);
     }
 
@@ -209,7 +244,9 @@ class AccessibleLineEdit : public QAccessibleWidget,
     }
 
   private:
-    LineEdit* Edit() const { return static_cast<LineEdit*>(widget()); }
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+
+    const TextGeometry* geometry_;
 
     // The segment at `offset`, or the one before or after it (`step` -1 or +1).
     QString TextAround(int offset, QAccessible::TextBoundaryType type, int step, int* start,
@@ -254,8 +291,8 @@ class AccessibleLineEdit : public QAccessibleWidget,
 };
 
 QAccessibleInterface* NewAccessibleLineEdit(const QString&, QObject* object) {
-    if (auto* edit = qobject_cast<LineEdit*>(object))
-        return new AccessibleLineEdit(edit);
+    if (const Announcer* announcer = Announcer::Of(object))
+        return new AccessibleLineEdit(static_cast<QLineEdit*>(object), announcer->Geometry());
     return nullptr;
 }
 
@@ -278,8 +315,8 @@ void FilterUpdate(QAccessibleEvent* event) {
     case QAccessible::TextInserted:
     case QAccessible::TextRemoved:
     case QAccessible::TextUpdated:
-        if (!announcing && qobject_cast<LineEdit*>(event->object()))
-            return; // in code units: AnnounceTextChange tells it in characters
+        if (!announcing && Announcer::Of(event->object()))
+            return; // in code units: the Announcer tells it in characters
         break;
     default:
         break;
@@ -287,15 +324,34 @@ void FilterUpdate(QAccessibleEvent* event) {
     Forward(event);
 }
 
+void Announcer::Announce(QLineEdit* edit, const QString& before, const QString& after) {
+    if (!QAccessible::isActive() || before == after)
+        return;
+    const TextChange change = Difference(before, after);
+    announcing = true;
+    if (change.removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(edit, change.position, change.inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (change.inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(edit, change.position, change.removed);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(edit, change.position, change.removed, change.inserted);
+        QAccessible::updateAccessibility(&event);
+    }
+    announcing = false;
+}
+
 } // namespace
 
-void UseAccessibleLineEdits() {
+void MakeAccessibleInCharacters(QLineEdit* edit, const TextGeometry* geometry) {
     static const bool installed = [] {
         QAccessible::installFactory(NewAccessibleLineEdit);
         forwardUpdate = QAccessible::installUpdateHandler(FilterUpdate);
         return true;
     }();
     Q_UNUSED(installed);
+    new Announcer(edit, geometry);
 }
 
 TextChange Difference(const QString& before, const QString& after) {
@@ -316,20 +372,4 @@ TextChange Difference(const QString& before, const QString& after) {
             after.mid(head, after.size() - head - tail)};
 }
 
-void AnnounceTextChange(LineEdit* edit, const QString& before, const QString& after) {
-    if (!QAccessible::isActive() || before == after)
-        return;
-    const TextChange change = Difference(before, after);
-    announcing = true;
-    if (change.removed.isEmpty()) {
-        QAccessibleTextInsertEvent event(edit, change.position, change.inserted);
-        QAccessible::updateAccessibility(&event);
-    } else if (change.inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent event(edit, change.position, change.removed);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextUpdateEvent event(edit, change.position, change.removed, change.inserted);
-        QAccessible::updateAccessibility(&event);
-    }
-    announcing = false;
-}
+} // namespace vcl::qt

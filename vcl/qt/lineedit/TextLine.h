@@ -9,6 +9,8 @@
 
 class QPainter;
 
+namespace vcl::qt {
+
 // A single line of text, laid out in pieces of a few hundred characters that are kept from one
 // text to the next: a change lays out again only the pieces whose text is new, and drawing or
 // measuring touches only the pieces concerned. Pieces end after a space where they can, so an
@@ -63,3 +65,5 @@ class TextLine {
     qreal width_ = 0, ascent_ = 0, descent_ = 0;
     int inkHeight_ = 0;
 };
+
+} // namespace vcl::qt

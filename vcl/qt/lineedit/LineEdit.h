@@ -1,10 +1,32 @@
 #pragma once
 
-#include "vcl/qt/TextLine.h"
+// The edit box that stays idle under heavy text.
+//
+// What it fixes: QLineEdit (Qt 6.4's paintEvent) measures its whole text at every paint, so at
+// every caret blink, and lays it out again at every edit; and Qt's FreeType engine keeps no
+// glyph metrics for bitmap colour fonts, so each measurement of a pictograph decodes its PNG.
+// Measured in Qt 6.4.2 (Debian 12) and 6.8.2 (Debian 13): a plain QLineEdit holding 10,000 ×
+// U+1F680 burns a whole core while idle. bench/README.md, "The edit box under heavy text"
+// (bench/heavy_text.py), plain QLineEdit against this one: idle with 10,000 × U+1F680 99.97 %
+// and 0.23 % of a core; a key at the end of 80,000 mixed characters 3148 and 12 ms (median);
+// a paste of them 2152 and 78 ms. tests/qt/LineEditTest.cpp holds it to QLineEdit's pixels
+// and gestures.
+//
+// To delete, once bench/heavy_text.py shows a plain QLineEdit idle (≤ 1.2 × the cost of
+// letters) on the Qt versions the program supports: remove this file, LineEdit.cpp,
+// TextLine.h, TextLine.cpp and tests/qt/LineEditTest.cpp, and create a QLineEdit in
+// vcl/qt/StdCtrls.cpp. The screen readers' fix (AccessibleLineEdit.h) then needs the places of
+// a QLineEdit's text as a TextGeometry: a QLineEdit subclass that answers from its protected
+// cursorRect() and cursorPositionAt().
+
+#include "vcl/qt/lineedit/TextGeometry.h"
+#include "vcl/qt/lineedit/TextLine.h"
 
 #include <QBasicTimer>
 #include <QLineEdit>
 #include <QStyleOptionFrame>
+
+namespace vcl::qt {
 
 // A QLineEdit whose text is shown, measured and hit by the mouse through a TextLine of its own.
 //
@@ -15,7 +37,7 @@
 // its text out in its font without fallback fonts or shaping, which never reaches a colour
 // pictograph, and none of its own geometry is used: painting, scrolling, the mouse, drops and
 // the input method's rectangles are this widget's, from the TextLine, in the font as given.
-class LineEdit : public QLineEdit {
+class LineEdit : public QLineEdit, public TextGeometry {
     Q_OBJECT
 
   public:
@@ -24,12 +46,8 @@ class LineEdit : public QLineEdit {
     // The font the text is shown in: font() is QLineEdit's, without fallback fonts or shaping.
     const QFont& DisplayFont() const { return displayFont_; }
 
-    // The rectangle, in widget coordinates, of the text from `from` to `to` (UTF-16 indices).
-    QRect TextRect(int from, int to) const;
-    // The UTF-16 index of the text at `point` (widget coordinates): the nearest place between
-    // characters, or the character under it.
-    int TextIndexAt(QPoint point,
-                    QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
+    QRect TextRect(int from, int to) const override;
+    int TextIndexAt(QPoint point, QTextLine::CursorPosition where) const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,7 +80,6 @@ class LineEdit : public QLineEdit {
     QRect CaretRect(int displayIndex) const;
     void RestartCaretBlink();
 
-    QString announcedText_; // the text as screen readers were last told it
     QFont displayFont_;
     mutable TextLine line_;
     mutable bool lineValid_ = false;
@@ -79,3 +96,5 @@ class LineEdit : public QLineEdit {
     QBasicTimer tripleClick_;
     QPoint tripleClickPoint_;
 };
+
+} // namespace vcl::qt

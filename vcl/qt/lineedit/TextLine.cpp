@@ -1,4 +1,4 @@
-#include "vcl/qt/TextLine.h"
+#include "vcl/qt/lineedit/TextLine.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vcl::qt {
 namespace {
 
 constexpr int ShortestPiece = 64;
@@ -204,3 +205,5 @@ void TextLine::DrawCaret(QPainter& painter, QPointF origin, int index, int width
     piece.shape->layout.drawCursor(&painter, PieceOrigin(piece, origin), index - piece.start,
                                    width);
 }
+
+} // namespace vcl::qt
