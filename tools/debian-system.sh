@@ -36,19 +36,11 @@ git ls-files -z --cached --others --exclude-standard |
     tar --create --null --files-from=- --ignore-failed-read 2>/dev/null |
     tar --extract --directory="$root/src"
 
-unshare --mount --pid --fork --kill-child sh -eu -c '
-    root=$1 cache=$2
-    shift 2
-    mount --bind "$root" "$root" # a mount point, as / is: namespaces made inside need one
-    mount -t proc proc "$root/proc"
-    mount --rbind /dev "$root/dev"
-    mount --rbind /sys "$root/sys"
-    mount --bind "$cache" "$root/var/cache/apt/archives"
-    cp /etc/resolv.conf "$root/etc/resolv.conf"
-    exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        sh -c "cd /src && \"\$@\"; status=\$?; apt-get autoclean -qq; exit \$status" sh "$@"
-' sh "$root" "$cache" "$@" && status=0 || status=$?
+unshare --mount --pid --fork --kill-child sh tools/enter-system.sh "$root" "$cache" \
+    /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    sh -c 'cd /src && "$@"; status=$?; apt-get autoclean -qq; exit $status' sh "$@" &&
+    status=0 || status=$?
 
 for screenshots in "$root"/src/build*/screenshots; do
     [ -d "$screenshots" ] || continue

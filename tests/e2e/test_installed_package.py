@@ -26,19 +26,8 @@ from user import CIRCLED_DIGIT_ROW, GREETING, PLANET_ROW, WINDOW_TITLE, wait_for
 BUILD = os.environ["BUILD_DIR"]
 PROGRAM = "/usr/bin/unicode-examples"
 
-# Mounts what a program inside the fresh system needs, in a mount namespace of its own, then
-# runs the command there: the namespace goes with the command's last process.
-IN_SYSTEM = """
-root=$1
-shift
-mount -t proc proc "$root/proc"
-mount --rbind /dev "$root/dev"
-mount --rbind /sys "$root/sys"
-mount --rbind /tmp "$root/tmp"
-mount --bind /var/cache/apt/archives "$root/var/cache/apt/archives"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-exec chroot "$root" "$@"
-"""
+# Runs a command inside a Debian system, in a mount namespace of its own.
+ENTER_SYSTEM = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "enter-system.sh")
 
 
 def os_release():
@@ -62,7 +51,8 @@ class InstalledPackageTest(unittest.TestCase):
 
     def command(self, *command):
         """A command line that runs in the fresh system, in the same process."""
-        return ["unshare", "--mount", "sh", "-euc", IN_SYSTEM, "sh", self.root, *command]
+        return ["unshare", "--mount", "sh", ENTER_SYSTEM, self.root, "/var/cache/apt/archives",
+                "--with-tmp", *command]
 
     def in_system(self, *command):
         return subprocess.run(self.command(*command), capture_output=True, text=True,
