@@ -5,6 +5,7 @@ Wine's X windows."""
 import json
 import os
 import subprocess
+import sys
 import tempfile
 
 from user import WINDOW_TITLE, run, wait_for
@@ -16,16 +17,26 @@ FORM_CLASS = "TForm"
 MESSAGE_BOX_CLASS = "#32770"
 
 
-def windows(prefix=None):
+def windows(prefix=None, attempts=3):
     """Every visible top-level window on Wine's desktop, as the helper reads it."""
-    env = dict(os.environ, WINEPREFIX=prefix) if prefix else None
-    # A file, not a pipe: Wine's desktop process, started by the first program of a session,
-    # keeps the descriptors it inherited open, and a pipe would never end.
-    with tempfile.TemporaryFile() as output:
-        subprocess.run(["wine", INSPECT], stdout=output, stderr=subprocess.DEVNULL, check=True,
-                       env=env)
-        output.seek(0)
-        return json.loads(output.read().decode("utf-8"))
+    # Wine's own errors on, so that a failed start of the helper says why.
+    env = dict(os.environ, WINEDEBUG="fixme-all", **({"WINEPREFIX": prefix} if prefix else {}))
+    for attempt in range(1, attempts + 1):
+        # Files, not pipes: Wine's desktop process, started by the first program of a session,
+        # keeps the descriptors it inherited open, and a pipe would never end.
+        with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
+            status = subprocess.run(["wine", INSPECT], stdout=output, stderr=errors,
+                                    env=env).returncode
+            output.seek(0)
+            if status == 0:
+                return json.loads(output.read().decode("utf-8"))
+            errors.seek(0)
+            # The helper returns 0; any other status is Wine failing to start or run it, seen
+            # once in CI among some thousands of starts (about 150 a run of the window tests).
+            # Read again, and say so in the test's output.
+            print(f"the window reader ended with {status} (attempt {attempt} of {attempts}):\n"
+                  + errors.read().decode("utf-8", "replace")[-2000:], file=sys.stderr)
+    raise RuntimeError(f"the window reader failed {attempts} times")
 
 
 def utf16_length(text):
