@@ -15,13 +15,16 @@ SCREENSHOT_DIR = os.environ["SCREENSHOT_DIR"]
 
 FORM_CLASS = "TForm"
 MESSAGE_BOX_CLASS = "#32770"
+READ_ATTEMPTS = 3
 
 
-def windows(prefix=None, attempts=3):
+def windows(prefix=None):
     """Every visible top-level window on Wine's desktop, as the helper reads it."""
     # Wine's own errors on, so that a failed start of the helper says why.
-    env = dict(os.environ, WINEDEBUG="fixme-all", **({"WINEPREFIX": prefix} if prefix else {}))
-    for attempt in range(1, attempts + 1):
+    env = dict(os.environ, WINEDEBUG="fixme-all")
+    if prefix:
+        env["WINEPREFIX"] = prefix
+    for attempt in range(1, READ_ATTEMPTS + 1):
         # Files, not pipes: Wine's desktop process, started by the first program of a session,
         # keeps the descriptors it inherited open, and a pipe would never end.
         with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
@@ -34,9 +37,10 @@ def windows(prefix=None, attempts=3):
             # The helper returns 0; any other status is Wine failing to start or run it, seen
             # once in CI among some thousands of starts (about 150 a run of the window tests).
             # Read again, and say so in the test's output.
-            print(f"the window reader ended with {status} (attempt {attempt} of {attempts}):\n"
+            print(f"the window reader ended with {status}"
+                  f" (attempt {attempt} of {READ_ATTEMPTS}):\n"
                   + errors.read().decode("utf-8", "replace")[-2000:], file=sys.stderr)
-    raise RuntimeError(f"the window reader failed {attempts} times")
+    raise RuntimeError(f"the window reader failed {READ_ATTEMPTS} times")
 
 
 def utf16_length(text):
