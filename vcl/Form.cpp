@@ -9,8 +9,12 @@ using vcl::FormDefinitionError;
 
 TForm::TForm(TComponent* AOwner, const std::string& className,
              std::initializer_list<THandler> handlers)
+    : TForm(AOwner, className, vcl::StoredFormDefinitionOf(className), handlers) {}
+
+TForm::TForm(TComponent* AOwner, const std::string& className, std::string_view definition,
+             std::initializer_list<THandler> handlers)
     : TWinControl(AOwner, NewWindow(*this)), className_(className) {
-    vcl::ReadFormDefinition(*this, className, handlers);
+    vcl::ReadFormDefinition(*this, className, definition, handlers);
 }
 
 TForm::~TForm() = default;

@@ -392,10 +392,7 @@ std::string SyntaxProblem(const Json::parse_error& error, std::size_t length,
     return what.substr(start + 3, what.find(';', start) - start - 3);
 }
 
-Json::object_t LoadDefinition(const Place& place) {
-    const std::optional<std::string> bytes = StoredFormDefinition(UpperCase(place.className));
-    if (!bytes)
-        place.Fail("is missing from the program's resources");
+Json::object_t ParseDefinition(std::string_view bytes, const Place& place) {
     std::vector<Json::parse_event_t> open; // the objects and arrays the parser is inside
     const auto track = [&open](int, Json::parse_event_t event, Json&) {
         if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
@@ -407,9 +404,9 @@ Json::object_t LoadDefinition(const Place& place) {
     };
     Json document;
     try {
-        document = Json::parse(*bytes, track);
+        document = Json::parse(bytes, track);
     } catch (const Json::parse_error& error) {
-        place.Fail("cannot be parsed: " + SyntaxProblem(error, bytes->size(), open) + " at byte " +
+        place.Fail("cannot be parsed: " + SyntaxProblem(error, bytes.size(), open) + " at byte " +
                    std::to_string(error.byte - 1));
     } catch (const Json::out_of_range&) { // a number beyond a double's range
         place.Fail("cannot be parsed: a number is out of range");
@@ -421,10 +418,17 @@ Json::object_t LoadDefinition(const Place& place) {
 
 } // namespace
 
-void ReadFormDefinition(TForm& form, const std::string& className,
+std::string StoredFormDefinitionOf(const std::string& className) {
+    std::optional<std::string> bytes = StoredFormDefinition(UpperCase(className));
+    if (!bytes)
+        throw FormDefinitionError(className, {}, {}, "is missing from the program's resources");
+    return std::move(*bytes);
+}
+
+void ReadFormDefinition(TForm& form, const std::string& className, std::string_view definition,
                         const std::vector<TForm::THandler>& handlers) {
     Place place{form, className, handlers, {}, {}};
-    const Json::object_t root = LoadDefinition(place);
+    const Json::object_t root = ParseDefinition(definition, place);
     const std::string name = RequiredString(root, "name", place);
     place.object = name;
     CheckKeys(root, {"name", "class", "properties", "components"}, place);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -53,6 +54,9 @@ class TForm : public TWinControl {
     // Reads the definition stored under the upper-cased class name among the program's
     // resources.
     TForm(TComponent* AOwner, const std::string& className,
+          std::initializer_list<THandler> handlers);
+    // Reads a definition given in memory, as one stored among the resources is read.
+    TForm(TComponent* AOwner, const std::string& className, std::string_view definition,
           std::initializer_list<THandler> handlers);
 
     // The component the definition created under that name; for the form class's published

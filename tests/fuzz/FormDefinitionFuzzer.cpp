@@ -1,28 +1,13 @@
-// Feeds any bytes to the form reader as the main window's stored definition. Each input must give
-// either the complete window or an Exception naming the definition, and leave nothing behind.
-#include "mainwindow/Unit1.h"
-#include "vcl/qt/QtText.h"
+// Feeds any bytes to the form reader as the main window's definition. Each input must give either
+// the complete window or an Exception naming the definition, and leave nothing behind.
+#include "FuzzedMainWindow.h"
+
+#include "vcl/Forms.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
-
-using vcl::qt::ToQString;
-
-namespace {
-
-QTemporaryDir* definitions = nullptr;
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+#include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -31,27 +16,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     new QApplication(argc, qtArgv);
     Application = new TApplication(nullptr);
     Application->Initialize();
-    definitions = new QTemporaryDir;
-    QDir::setSearchPaths(QStringLiteral("forms"), {definitions->path()});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QFile file(definitions->filePath(QStringLiteral("TFORM1")));
-    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    file.close();
-    try {
-        Application->CreateForm(&Form1);
-        Require(Form1->Edit1 && Form1->Button1 && Form1->Label1 && Form1->Timer2);
-        delete Form1;
-        Form1 = nullptr;
-    } catch (const Exception& exception) {
-        Require(Form1 == nullptr);
-        Require(ToQString(exception.Message).startsWith(QStringLiteral("Form definition TFORM1")));
-    }
-    Require(Application->Components().empty() && Application->MainForm() == nullptr);
-    Require(QApplication::topLevelWidgets().isEmpty());
-    QCoreApplication::sendPostedEvents();
+    BuildMainWindow(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }
