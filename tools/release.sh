@@ -8,20 +8,14 @@ set -eu
 cd "$(dirname "$0")/.."
 sh tools/setup.sh --release
 out=$(realpath -m "${1:-release}")
-options="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON"
 packages=$(mktemp -d)
 trap 'rm -rf "$packages"' EXIT
 
 for platform in linux windows; do
     build=build-release
-    toolchain=""
-    if [ "$platform" = windows ]; then
-        build=build-release-windows
-        toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake
-    fi
-    # shellcheck disable=SC2086
-    cmake -S . -B "$build" $options $toolchain >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" --target unicode-examples
+    [ "$platform" = linux ] || build=build-release-windows
+    cmake --preset "package-$platform" >/dev/null
+    cmake --build --preset "package-$platform" --parallel "$(nproc)" --target unicode-examples
     generators=DEB
     [ "$platform" = linux ] || generators="ZIP;NSIS"
     cpack -G "$generators" --config "$build/CPackConfig.cmake" -B "$packages/$platform" >/dev/null
