@@ -46,6 +46,7 @@ int main(int argc, char* argv[]) {
     auto* button = new QPushButton(Greeting, &window);
     button->setFont(Tahoma(19));
     button->setGeometry(24, 32, 529, 41);
+    button->setAutoDefault(true); // Enter clicks it while it has the focus, as Space does
     QObject::connect(button, &QPushButton::clicked, edit, [edit] {
         edit->setText(Arrows);
         edit->setCursorPosition(0);

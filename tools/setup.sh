@@ -16,7 +16,7 @@ case "${1:-}" in
 --tests)
     packages="$packages $debian_systems $release
         xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 at-spi2-core
-        python3-pyatspi clang libclang-rt-dev weston valgrind
+        python3-pyatspi qt6ct clang libclang-rt-dev weston valgrind
         desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile"
     ;;
 --debian-systems) packages=$debian_systems ;;

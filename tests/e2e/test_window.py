@@ -76,5 +76,37 @@ class WindowTest(unittest.TestCase):
         self.assertAlmostEqual(time.monotonic() - coffee_seen, 5, delta=1)
 
 
+class KeyboardTest(unittest.TestCase):
+    """Keys from the window as first shown, the button focused: the control that has the focus
+    at the last key, and whether the arrows appear."""
+
+    BUTTON, EDIT = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT
+    CASES = {
+        "Enter": (["Return"], BUTTON, True),
+        "keypad Enter": (["KP_Enter"], BUTTON, True),
+        "Space": (["space"], BUTTON, True),
+        "Tab, Enter": (["Tab", "Return"], EDIT, False),
+        "Tab, Shift+Tab, Enter": (["Tab", "shift+Tab", "Return"], BUTTON, True),
+        "Escape": (["Escape"], BUTTON, False),
+    }
+
+    def test_keys_on_the_focused_control(self):
+        for case, (keys, focused, arrows) in self.CASES.items():
+            with self.subTest(case), Program() as program:
+                window = program.window()
+                wait_for(lambda: program.focused(pyatspi.ROLE_PUSH_BUTTON), 10, "button focus")
+                for key in keys[:-1]:
+                    run("xdotool", "key", key)
+                wait_for(lambda: program.focused(focused), 5, f"focus on {focused}")
+                run("xdotool", "key", keys[-1])
+                if arrows:
+                    wait_for(lambda: program.edit_text() == ARROW_ROW, 5, "the arrows")
+                else:
+                    time.sleep(1)  # time for a click to show
+                    self.assertEqual(program.edit_text(), PLANET_ROW)
+                close_through_window_manager(window)
+                self.assertEqual(program.exit_code(), 0)
+
+
 if __name__ == "__main__":
     unittest.main()

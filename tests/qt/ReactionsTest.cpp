@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 
@@ -128,6 +129,45 @@ class ReactionsTest : public QObject {
         QCOMPARE(ButtonCaption(), caption);
         press(); // again: the same text
         QCOMPARE(EditText(), Text(ArrowRow));
+    }
+
+    // Enter clicks the focused button as Space does, once; on the edit box it does nothing, and
+    // Escape nothing anywhere: the form has neither a default nor a cancel button.
+    void keysOnTheFocusedControl_data() {
+        QTest::addColumn<bool>("onButton");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("clicks");
+        const struct {
+            const char* name;
+            bool onButton;
+            Qt::Key key;
+            bool clicks;
+        } cases[] = {
+            {"Space on the button", true, Qt::Key_Space, true},
+            {"Return on the button", true, Qt::Key_Return, true},
+            {"keypad Enter on the button", true, Qt::Key_Enter, true},
+            {"Escape on the button", true, Qt::Key_Escape, false},
+            {"Return on the edit box", false, Qt::Key_Return, false},
+            {"keypad Enter on the edit box", false, Qt::Key_Enter, false},
+            {"Escape on the edit box", false, Qt::Key_Escape, false},
+        };
+        for (const auto& c : cases)
+            QTest::newRow(c.name) << c.onButton << int(c.key) << c.clicks;
+    }
+    void keysOnTheFocusedControl() {
+        QFETCH(bool, onButton);
+        QFETCH(int, key);
+        QFETCH(bool, clicks);
+        FocusEditAsAUser();
+        Form1->Edit1->SetText(PlanetRow);
+        if (onButton)
+            Form1->Button1->SetFocus();
+        QTRY_VERIFY(Form1->Button1->Focused() == onButton);
+        QSignalSpy clicked(static_cast<QPushButton*>(Form1->Button1->Handle()),
+                           &QPushButton::clicked);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(clicked.count(), clicks ? 1 : 0);
+        QCOMPARE(EditText(), Text(clicks ? ArrowRow : PlanetRow));
     }
 
     void ticksAlternateTheCaption() {

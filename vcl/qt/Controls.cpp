@@ -1,8 +1,8 @@
 #include "vcl/Controls.h"
 
 #include "vcl/qt/Graphics.h"
+#include "vcl/qt/SystemColours.h"
 
-#include <QPalette>
 #include <QWidget>
 
 using namespace vcl::qt;
@@ -24,9 +24,7 @@ void TControl::UpdateBounds() {
 
 void TControl::UpdateFont() {
     handle_->setFont(ToQFont(font_));
-    QPalette palette = handle_->palette();
-    palette.setColor(handle_->foregroundRole(), ToQColor(font_.Color));
-    handle_->setPalette(palette);
+    ShowInSystemColour(*handle_, handle_->foregroundRole(), font_.Color);
 }
 
 void TWinControl::SetFocus() {

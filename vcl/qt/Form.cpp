@@ -1,7 +1,7 @@
 #include "vcl/Forms.h"
 
-#include "vcl/qt/Graphics.h"
 #include "vcl/qt/QtText.h"
+#include "vcl/qt/SystemColours.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -108,9 +108,7 @@ void TForm::SetClientHeight(int height) {
 
 void TForm::SetColor(TColor color) {
     color_ = color;
-    QPalette palette = Handle()->palette();
-    palette.setColor(QPalette::Window, ToQColor(color));
-    Handle()->setPalette(palette);
+    ShowInSystemColour(*Handle(), Handle()->backgroundRole(), color);
 }
 
 void TForm::Show() {

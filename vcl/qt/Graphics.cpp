@@ -3,9 +3,7 @@
 #include "vcl/qt/QtText.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHash>
-#include <QPalette>
 
 namespace vcl::qt {
 
@@ -43,23 +41,6 @@ QFont ToQFont(const TFont& font) {
     qfont.setUnderline(font.Style.Underline);
     qfont.setStrikeOut(font.Style.StrikeOut);
     return qfont;
-}
-
-QColor ToQColor(TColor color) {
-    const auto role = [color] {
-        switch (color) {
-        case clBtnFace:
-            return QPalette::Button;
-        case clBtnText:
-            return QPalette::ButtonText;
-        case clWindow:
-            return QPalette::Base;
-        case clWindowText:
-            break;
-        }
-        return QPalette::WindowText;
-    }();
-    return QGuiApplication::palette().color(role);
 }
 
 } // namespace vcl::qt

@@ -2,7 +2,6 @@
 
 #include "vcl/Graphics.h"
 
-#include <QColor>
 #include <QFont>
 #include <QStringList>
 
@@ -14,8 +13,5 @@ QStringList FontFamilies(const QString& face);
 
 // The font at its pixel height, trying FontFamilies.
 QFont ToQFont(const TFont& font);
-
-// The colour in the application's palette.
-QColor ToQColor(TColor color);
 
 } // namespace vcl::qt

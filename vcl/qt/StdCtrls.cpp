@@ -43,6 +43,10 @@ QLabel* NewPlainTextLabel() {
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton) {
     SetWidth(75);
     SetHeight(25);
+    // Enter (or Return) clicks the button while it has the focus, as Space does. Outside a
+    // dialog a QPushButton takes Enter only when auto-default; it then shows as the default
+    // button while it has the focus.
+    ButtonWidget(*this)->setAutoDefault(true);
     QObject::connect(ButtonWidget(*this), &QPushButton::clicked, [this] { Click(); });
 }
 
