@@ -140,9 +140,10 @@ class MainWindowTest : public QObject {
                  QApplication::palette().color(QPalette::WindowText));
     }
 
-    void formColourIsTheButtonFace() {
+    // clBtnFace: the theme's colour for the surface of windows.
+    void formColourIsTheWindowSurface() {
         QCOMPARE(Form1->Handle()->palette().color(QPalette::Window),
-                 QApplication::palette().color(QPalette::Button));
+                 QApplication::palette().color(QPalette::Window));
     }
 
     void tabOrderIsEditThenButton() {
