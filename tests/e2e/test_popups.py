@@ -12,7 +12,7 @@ import unittest
 
 import pyatspi
 
-from desktop import Program, screenshot
+from desktop import Program, close_through_window_manager, screenshot
 from user import PLANET_ROW, clipboard_holding, run, wait_for
 
 # Where the caret is, in the planet row: the keys that put it there, the text before and after it.
@@ -78,6 +78,10 @@ class PopupTest(unittest.TestCase):
         wait_for(lambda: self.program.focused(pyatspi.ROLE_PUSH_BUTTON), 10, "button focus")
         self.program.click(pyatspi.ROLE_TEXT)
         wait_for(lambda: self.program.focused(pyatspi.ROLE_TEXT), 5, "edit focus")
+
+    def tearDown(self):
+        close_through_window_manager(self.window)
+        self.assertEqual(self.program.exit_code(), 0)
 
     def ibus(self, *args):
         return subprocess.run(["ibus", *args], env=self.ibus_env, capture_output=True,
