@@ -60,7 +60,10 @@ class X11Popups : public QObject, public QAbstractNativeEventFilter {
     }
     static X11Popups* Existing() { return instance_; }
 
-    ~X11Popups() override { xcb_disconnect(listening_); }
+    ~X11Popups() override {
+        delete notifier_; // before its socket goes
+        xcb_disconnect(listening_);
+    }
 
     void Watch(PopupExposures* exposures) {
         const auto tree = Owned(xcb_query_tree_reply(
@@ -103,9 +106,9 @@ class X11Popups : public QObject, public QAbstractNativeEventFilter {
     X11Popups(xcb_connection_t* qt, xcb_connection_t* listening)
         : QObject(qGuiApp), qt_(qt), listening_(listening), wmState_(Atom(listening, "WM_STATE")),
           fenceType_(Atom(listening, "_VCL_POPUP_EXPOSES_FENCE")) {
-        auto* notifier =
+        notifier_ =
             new QSocketNotifier(xcb_get_file_descriptor(listening_), QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, &X11Popups::Listen);
+        connect(notifier_, &QSocketNotifier::activated, this, &X11Popups::Listen);
         qGuiApp->installNativeEventFilter(this);
     }
 
@@ -125,7 +128,7 @@ class X11Popups : public QObject, public QAbstractNativeEventFilter {
         }
         case XCB_CONFIGURE_NOTIFY: {
             const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (!configure->override_redirect || configure->window == configure->event)
+            if (!configure->override_redirect)
                 break;
             if (shown_.contains(configure->window))
                 Left(configure->event, outlines_.value(configure->window));
@@ -136,7 +139,7 @@ class X11Popups : public QObject, public QAbstractNativeEventFilter {
         }
         case XCB_MAP_NOTIFY: {
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (!map->override_redirect || map->window == map->event || IsFrame(map->window))
+            if (!map->override_redirect || IsFrame(map->window))
                 break;
             shown_.insert(map->window);
             if (!outlines_.contains(map->window)) // made before this listened
@@ -261,6 +264,7 @@ class X11Popups : public QObject, public QAbstractNativeEventFilter {
 
     xcb_connection_t* qt_;
     xcb_connection_t* listening_;
+    QSocketNotifier* notifier_;
     xcb_atom_t wmState_;
     xcb_atom_t fenceType_;
     QList<xcb_window_t> roots_;
