@@ -17,7 +17,8 @@ case "${1:-}" in
     packages="$packages $debian_systems $release
         xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 at-spi2-core
         python3-pyatspi qt6ct clang libclang-rt-dev weston valgrind
-        desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile"
+        desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile
+        ibus ibus-libpinyin"
     ;;
 --debian-systems) packages=$debian_systems ;;
 esac

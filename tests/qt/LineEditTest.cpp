@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
 
@@ -191,6 +193,44 @@ class LineEditTest : public QObject {
         });
         QCOMPARE(outcomes.last(), outcomes.first());
         QVERIFY(outcomes.first().at(1).toInt() > text.size() / 2); // in the part scrolled to
+    }
+
+    // Where the input method puts its candidate window, along the line. (Not once the text has
+    // scrolled: there QLineEdit tells the place before it scrolls, as of Qt 6.4 to 6.8.)
+    void inputMethodLearnsTheCaretAsFromQLineEdit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("an empty box") << QString() << 0;
+        QTest::newRow("the middle of a text") << Planets << 4;
+    }
+    void inputMethodLearnsTheCaretAsFromQLineEdit() {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        Pair pair(300);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QList<QList<int>> told; // the last place told at each step of a composition
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(text);
+            each->setFocus();
+            each->setCursorPosition(cursor);
+            each->grab();
+            int last = -1;
+            const QMetaObject::Connection telling =
+                connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged,
+                        [&] { last = each->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); });
+            QList<int> steps;
+            for (const QString& preedit : QStringList{"n", "ni", "nih", ""}) {
+                QInputMethodEvent event(
+                    preedit, {{QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant()}});
+                if (preedit.isEmpty())
+                    event.setCommitString(QStringLiteral("nihao"));
+                QApplication::sendEvent(each, &event);
+                steps.append(last);
+            }
+            disconnect(telling);
+            told.append(steps);
+        });
+        QCOMPARE(told.last(), told.first());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "vcl/Forms.h"
 
+#include "vcl/qt/PopupExposures.h"
 #include "vcl/qt/QtText.h"
 #include "vcl/qt/SystemColours.h"
 
@@ -9,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <memory>
+
 using namespace vcl::qt;
 using vcl::TFormWindow;
 
@@ -16,7 +19,8 @@ namespace vcl {
 
 // Raises its form's OnPaint when part of the form's own surface, outside its windowed controls,
 // is painted or exposed. Qt serves an uncovered or restored window from its backing store
-// without painting, so the window's expose events count as well as the widget's paint events.
+// without painting, so the window's expose events count as well as the widget's paint events;
+// what a menu, a tooltip or an input method's window leaves behind is not the form uncovered.
 class TFormWindow : public QWidget {
   public:
     explicit TFormWindow(TForm& form) : form_(form) {}
@@ -28,6 +32,8 @@ class TFormWindow : public QWidget {
         if (QWindow* window = windowHandle()) {
             window->removeEventFilter(this);
             window->installEventFilter(this);
+            if (!popups_ || popups_->Window() != window)
+                popups_ = std::make_unique<PopupExposures>(window);
         }
         QWidget::showEvent(event);
     }
@@ -38,7 +44,7 @@ class TFormWindow : public QWidget {
             // from the backing store does not produce.
             QT_WARNING_PUSH
             QT_WARNING_DISABLE_DEPRECATED
-            SurfacePainted(static_cast<QExposeEvent*>(event)->region());
+            SurfacePainted(popups_->Uncovered(static_cast<QExposeEvent*>(event)->region()));
             QT_WARNING_POP
         }
         return QWidget::eventFilter(watched, event);
@@ -66,6 +72,7 @@ class TFormWindow : public QWidget {
     }
 
     TForm& form_;
+    std::unique_ptr<PopupExposures> popups_;
     bool paintPending_ = false;
 };
 

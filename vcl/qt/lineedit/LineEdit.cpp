@@ -101,7 +101,7 @@ QRect LineEdit::ContentsRect() const {
         .marginsRemoved(textMargins());
 }
 
-void LineEdit::PlaceText() {
+void LineEdit::PlaceText() const {
     const TextLine& line = Line();
     const QRect contents = ContentsRect();
     const int lineHeight = qMax(line.InkHeight(), fontMetrics().height());
@@ -159,9 +159,12 @@ QRect LineEdit::CaretRect(int displayIndex) const {
 }
 
 QRect LineEdit::TextRect(int from, int to) const {
+    // The pre-edit text sits between the characters before and after the cursor, in neither.
+    const int start = from >= cursorPosition() ? from + int(preedit_.size()) : from;
+    const int end = qMax(start, DisplayIndex(to));
     const TextLine& line = Line();
-    const qreal left = line.XAt(DisplayIndex(from));
-    const qreal right = line.XAt(DisplayIndex(to));
+    const qreal left = line.XAt(start);
+    const qreal right = line.XAt(end);
     return QRectF(TextOrigin() + QPointF(qMin(left, right), 0),
                   QSizeF(qAbs(right - left), line.Height()))
         .toAlignedRect();
@@ -356,6 +359,9 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* event) {
     preedit_ = event->preeditString();
     preeditCaret_ = preedit_.size();
     preeditCaretHidden_ = false;
+    // QLineEdit tells the input method where the caret is from inside the call below: from the
+    // new pre-edit text, so that a candidate window follows the caret at every key.
+    lineValid_ = false;
     QList<QInputMethodEvent::Attribute> formats;
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) {
@@ -378,8 +384,10 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* event) {
 QVariant LineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
     case Qt::ImCursorRectangle:
+        PlaceText(); // scrolled as the next paint will show it
         return CaretRect(CaretIndex());
     case Qt::ImAnchorRectangle:
+        PlaceText();
         return CaretRect(DisplayIndex(Anchor()));
     default:
         return QLineEdit::inputMethodQuery(query);

@@ -74,8 +74,9 @@ class LineEdit : public QLineEdit, public TextGeometry {
     QStyleOptionFrame Panel() const; // as QLineEdit gives its style
     int CaretWidth() const;
     QRect ContentsRect() const;
-    // Scrolls, as QLineEdit does, just far enough for the caret to show.
-    void PlaceText();
+    // Scrolls, as QLineEdit does, just far enough for the caret to show: before a paint, and
+    // before the input method learns where the caret is.
+    void PlaceText() const;
     QPointF TextOrigin() const;
     QRect CaretRect(int displayIndex) const;
     void RestartCaretBlink();
@@ -87,8 +88,8 @@ class LineEdit : public QLineEdit, public TextGeometry {
     QList<QTextLayout::FormatRange> preeditFormats_;
     int preeditCaret_ = 0;
     bool preeditCaretHidden_ = false;
-    int scroll_ = 0;
-    int lineTop_ = 0;
+    mutable int scroll_ = 0;
+    mutable int lineTop_ = 0;
     bool caretVisible_ = false; // while focused, or while a drop is on its way
     bool caretOn_ = true;       // the blink's phase
     QBasicTimer caretBlink_;
