@@ -41,6 +41,21 @@ LRESULT ButtonProcedure(TControl& control, HWND window, UINT message, WPARAM wPa
         if (HIWORD(wParam) == BN_CLICKED)
             static_cast<TButton&>(control).Click();
         return 0;
+    // While it has the focus, the button is its form's default push button, so that Enter
+    // clicks it through IsDialogMessage. The dialog manager makes a push button the default
+    // only when Tab brings it the focus, and takes that back from every button first (Wine 8:
+    // DIALOG_FixChildrenOnChangeFocus); here the focus also comes from a paint and the mouse.
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefaultControlProcedure(window, message, wParam, lParam);
+        SendMessageW(window, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                     TRUE);
+        return result;
+    }
+    case BM_SETSTYLE:
+        if (GetFocus() == window && (wParam & BS_TYPEMASK) == BS_PUSHBUTTON)
+            wParam = (wParam & ~BS_TYPEMASK) | BS_DEFPUSHBUTTON;
+        break;
     }
     return DefaultControlProcedure(window, message, wParam, lParam);
 }
