@@ -2,7 +2,11 @@
 // automation clients do: every visible top-level window with its class, title, process,
 // placement and children, and where the keyboard focus is in each window's thread. Prints them
 // as JSON, in UTF-8.
+//   inspect.exe          the windows
+//   inspect.exe --msaa   with each window's client as MSAA (oleacc) gives it to screen readers
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <nlohmann/json.hpp>
 
@@ -109,17 +113,127 @@ Json DescribeTopLevel(HWND window) {
     return json;
 }
 
+std::string Utf8(BSTR text) {
+    return text ? Utf8(std::wstring(text, SysStringLen(text))) : std::string();
+}
+
+VARIANT Self() {
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+}
+
+// A string property of an accessible object, or null where it has none.
+Json AccessibleText(IAccessible* object,
+                    HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    BSTR text = nullptr;
+    if ((object->*get)(Self(), &text) != S_OK)
+        return nullptr;
+    Json json = Utf8(text);
+    SysFreeString(text);
+    return json;
+}
+
+Json AccessibleRole(IAccessible* object) {
+    VARIANT role;
+    VariantInit(&role);
+    if (object->get_accRole(Self(), &role) != S_OK || role.vt != VT_I4)
+        return nullptr;
+    wchar_t text[128];
+    const UINT length = GetRoleTextW(static_cast<DWORD>(role.lVal), text, 128);
+    return Utf8(std::wstring(text, length));
+}
+
+// Name, role and value, and the window class the object belongs to.
+Json DescribeAccessible(IAccessible* object) {
+    HWND window = nullptr;
+    WindowFromAccessibleObject(object, &window);
+    return {{"class", Utf8(ClassName(window))},
+            {"name", AccessibleText(object, &IAccessible::get_accName)},
+            {"role", AccessibleRole(object)},
+            {"value", AccessibleText(object, &IAccessible::get_accValue)}};
+}
+
+// A window's client object: the control itself, where the window's own object stands for its
+// frame. (__uuidof, for MinGW-w64 10's liboleacc.a exports a symbol IID_IAccessible that is
+// not the GUID, and it comes first at link time.)
+IAccessible* ClientObject(HWND window) {
+    IAccessible* client = nullptr;
+    if (AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&client)) != S_OK)
+        return nullptr;
+    return client;
+}
+
+// The control behind one of the client's children (the child windows' objects) or its focus;
+// null for an element without an object of its own.
+Json DescribeChild(const VARIANT& child) {
+    HWND window = nullptr;
+    if (child.vt != VT_DISPATCH || !child.pdispVal)
+        return nullptr;
+    IAccessible* object = nullptr;
+    if (child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&object)) !=
+        S_OK)
+        return nullptr;
+    WindowFromAccessibleObject(object, &window);
+    object->Release();
+    IAccessible* client = ClientObject(window);
+    if (!client)
+        return nullptr;
+    Json json = DescribeAccessible(client);
+    client->Release();
+    return json;
+}
+
+// The window's client area as a screen reader gets it: its name and role, the object that has
+// the focus, and its children in their order.
+Json DescribeClient(HWND window) {
+    IAccessible* client = ClientObject(window);
+    if (!client)
+        return nullptr;
+    Json json = DescribeAccessible(client);
+    VARIANT focus;
+    VariantInit(&focus);
+    json["focus"] = nullptr;
+    if (client->get_accFocus(&focus) == S_OK) {
+        if (focus.vt == VT_I4 && focus.lVal == CHILDID_SELF)
+            json["focus"] = "self";
+        else
+            json["focus"] = DescribeChild(focus);
+    }
+    VariantClear(&focus);
+    long count = 0;
+    client->get_accChildCount(&count);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long obtained = 0;
+    AccessibleChildren(client, 0, count, children.data(), &obtained);
+    json["children"] = Json::array();
+    for (long i = 0; i < obtained; ++i) {
+        json["children"].push_back(DescribeChild(children[static_cast<std::size_t>(i)]));
+        VariantClear(&children[static_cast<std::size_t>(i)]);
+    }
+    client->Release();
+    return json;
+}
+
 } // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    const bool accessible = argc > 1 && std::wstring(argv[1]) == L"--msaa";
+    if (accessible)
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // Places and sizes in physical pixels: for a caller that is not DPI aware, Windows (and Wine
     // 10) scales them to 96 dpi.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     std::vector<HWND> windows;
     EnumWindows(AddTopLevel, reinterpret_cast<LPARAM>(&windows));
     Json json = Json::array();
-    for (const HWND window : windows)
+    for (const HWND window : windows) {
         json.push_back(DescribeTopLevel(window));
+        if (accessible)
+            json.back()["accessible"] = DescribeClient(window);
+    }
     const std::string text = json.dump() + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;

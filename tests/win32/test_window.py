@@ -1,5 +1,6 @@
 """The main window of the Windows build under Wine, as a user meets it."""
 
+import contextlib
 import os
 import subprocess
 import time
@@ -18,11 +19,31 @@ EDIT_PLACE = [120, 96, 353]
 LABEL_PLACE = [72, 144]
 
 
+# The button's frame and focus rectangle, inside each of its sides, in pixels.
+BUTTON_FRAME = 4
+
+
 def button_focused(program):
     return program.focused_class() == "Button"
 
 
+def caption_margins(program):
+    """The blank columns between the button's frame and focus rectangle and its caption's ink,
+    on the left and on the right, as the screen shows them."""
+    form = program.form()
+    left, top, width, height = program.control("Button")["rect"]
+    crop = f"{width}x{height}+{form['client'][0] + left}+{form['client'][1] + top}"
+    gray = subprocess.run(["import", "-window", "root", "-crop", crop, "-colorspace", "gray",
+                           "-depth", "8", "gray:-"], capture_output=True, check=True).stdout
+    rows = [gray[row * width:(row + 1) * width] for row in range(height // 4, 3 * height // 4)]
+    inked = [column for column in range(BUTTON_FRAME, width - BUTTON_FRAME)
+             if any(row[column] < 128 for row in rows)]
+    return inked[0] - BUTTON_FRAME, width - BUTTON_FRAME - 1 - inked[-1]
+
+
 class MainWindowTest(unittest.TestCase):
+    paints = 0
+
     @classmethod
     def setUpClass(cls):
         cls.program = Program(PROGRAM)
@@ -56,6 +77,54 @@ class MainWindowTest(unittest.TestCase):
         self.assertEqual(label["rect"][:2], LABEL_PLACE)
         self.assertGreater(label["rect"][2], 13)  # sized to its caption
         self.assertEqual([c["tabstop"] for c in (edit, button, label)], [True, True, False])
+
+    def give_the_button_the_focus_by_a_paint(self):
+        """Resizes the window, to a size it does not have, as the program's focus after a paint
+        comes: through SetFocus, not the dialog manager."""
+        MainWindowTest.paints += 1
+        run("xdotool", "windowsize", "--sync", self.x_window, str(640 + MainWindowTest.paints % 2),
+            "300")
+        wait_for(lambda: button_focused(self.program), 10, "the button's focus")
+
+    def test_keys_on_the_button_focused_by_a_paint(self):
+        # Keys pressed in turn, and whether they write the arrows: Enter and Space click the
+        # focused button, Enter does nothing in the edit box, Escape nothing (no cancel button).
+        cases = [(["Return"], True), (["space"], True), (["Tab", "Return"], False),
+                 (["Tab", "shift+Tab", "Return"], True), (["Escape"], False)]
+        for keys, writes in cases:
+            with self.subTest(keys=keys):
+                self.program.click("Edit")
+                wait_for(lambda: self.program.focused_class() == "Edit", 5, "the edit's focus")
+                run("xdotool", "key", "ctrl+a", "type", "typed")
+                self.give_the_button_the_focus_by_a_paint()
+                run("xdotool", "key", *keys)
+                if writes:
+                    wait_for(lambda: self.program.control("Edit")["text"] == ARROW_ROW, 5,
+                             "the arrows")
+                else:
+                    time.sleep(1)
+                    self.assertEqual(self.program.control("Edit")["text"], "typed")
+
+    def test_screen_readers_read_each_control_by_its_own_name(self):
+        for focused in ("Edit", "Button"):
+            with self.subTest(focused=focused):
+                self.program.click("Edit")
+                if focused == "Button":
+                    self.give_the_button_the_focus_by_a_paint()
+                wait_for(lambda: self.program.focused_class() == focused, 5, "the focus")
+                form = self.program.form(accessible=True)
+                texts = {c["class"]: c["text"] for c in form["children"]}
+                client = form["accessible"]
+                self.assertEqual((client["name"], client["role"]), (WINDOW_TITLE, "client"))
+                # As Wine 8 reads a plain BUTTON, EDIT and STATIC: an edit box has no name but
+                # the static text just before it; a button's role is its client area's.
+                self.assertEqual(client["children"], [
+                    {"class": "Edit", "name": None, "role": "text", "value": texts["Edit"]},
+                    {"class": "Button", "name": texts["Button"], "role": "client",
+                     "value": None},
+                    {"class": "Static", "name": CIRCLED_DIGIT_ROW, "role": "client",
+                     "value": None}])
+                self.assertEqual(client["focus"]["class"], focused)
 
     def test_tab_moves_between_edit_and_button(self):
         self.program.click("Button")
@@ -162,25 +231,49 @@ class ShowStateTest(unittest.TestCase):
             wait_for(lambda: not program.windows("TForm"), 10, "the window closed")
 
 
+@contextlib.contextmanager
+def program_at(dpi):
+    """The program in a Wine prefix of its own whose screen has that density, its button
+    focused."""
+    prefix = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"wine-{dpi}dpi-{os.getpid()}")
+    subprocess.run(["sh", MAKE_PREFIX, prefix, str(dpi)], check=True)
+    try:
+        with Program(PROGRAM, prefix=prefix) as program:
+            wait_for(lambda: button_focused(program), 30, "the button's focus")
+            yield program
+            program.close()
+            assert program.exit_code() == 0
+    finally:
+        subprocess.run(["wineserver", "--kill"], env=dict(os.environ, WINEPREFIX=prefix),
+                       check=False)
+        subprocess.run(["rm", "-rf", prefix], check=False)
+
+
 class DensityTest(unittest.TestCase):
+    def assert_caption_fits(self, program):
+        def greeting_margins():  # the greeting's, read again if a tick changed the caption
+            if program.control("Button")["text"] != GREETING:
+                return None
+            margins = caption_margins(program)
+            return margins if program.control("Button")["text"] == GREETING else None
+        self.assertGreaterEqual(min(wait_for(greeting_margins, 15, "the greeting's margins")), 4)
+
     def test_layout_doubles_at_192_dpi(self):
-        prefix = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"wine-192dpi-{os.getpid()}")
-        subprocess.run(["sh", MAKE_PREFIX, prefix, "192"], check=True)
-        try:
-            with Program(PROGRAM, prefix=prefix) as program:
-                wait_for(lambda: button_focused(program), 30, "the button's focus")
-                self.assertEqual(program.form()["client"][2:], [1158, 442])
-                self.assertEqual(program.control("Button")["rect"], [2 * n for n in BUTTON_PLACE])
-                self.assertEqual(program.control("Edit")["rect"][:3], [2 * n for n in EDIT_PLACE])
-                self.assertEqual(program.control("Static")["rect"][:2],
-                                 [2 * n for n in LABEL_PLACE])
-                screenshot(program.x_window(), "windows-main-window@192dpi.png")
-                program.close()
-                self.assertEqual(program.exit_code(), 0)
-        finally:
-            subprocess.run(["wineserver", "--kill"], env=dict(os.environ, WINEPREFIX=prefix),
-                           check=False)
-            subprocess.run(["rm", "-rf", prefix], check=False)
+        with program_at(192) as program:
+            self.assertEqual(program.form()["client"][2:], [1158, 442])
+            self.assertEqual(program.control("Button")["rect"], [2 * n for n in BUTTON_PLACE])
+            self.assertEqual(program.control("Edit")["rect"][:3], [2 * n for n in EDIT_PLACE])
+            self.assertEqual(program.control("Static")["rect"][:2], [2 * n for n in LABEL_PLACE])
+            self.assert_caption_fits(program)
+            screenshot(program.x_window(), "windows-main-window@192dpi.png")
+
+    def test_caption_fits_the_button_at_120_and_144_dpi(self):
+        # Places round to the nearest pixel; MulDiv's halves round away from zero.
+        for dpi, button_place in ((120, [30, 40, 661, 51]), (144, [36, 48, 794, 62])):
+            with self.subTest(dpi=dpi), program_at(dpi) as program:
+                self.assertEqual(program.control("Button")["rect"], button_place)
+                self.assert_caption_fits(program)
+                screenshot(program.x_window(), f"windows-main-window@{dpi}dpi.png")
 
 
 if __name__ == "__main__":

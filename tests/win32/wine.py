@@ -18,8 +18,9 @@ MESSAGE_BOX_CLASS = "#32770"
 READ_ATTEMPTS = 3
 
 
-def windows(prefix=None):
-    """Every visible top-level window on Wine's desktop, as the helper reads it."""
+def windows(prefix=None, accessible=False):
+    """Every visible top-level window on Wine's desktop, as the helper reads it; with
+    accessible, each with its client area as screen readers get it through MSAA."""
     # Wine's own errors on, so that a failed start of the helper says why.
     env = dict(os.environ, WINEDEBUG="fixme-all")
     if prefix:
@@ -28,7 +29,8 @@ def windows(prefix=None):
         # Files, not pipes: Wine's desktop process, started by the first program of a session,
         # keeps the descriptors it inherited open, and a pipe would never end.
         with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
-            status = subprocess.run(["wine", INSPECT], stdout=output, stderr=errors,
+            command = ["wine", INSPECT] + (["--msaa"] if accessible else [])
+            status = subprocess.run(command, stdout=output, stderr=errors,
                                     env=env).returncode
             output.seek(0)
             if status == 0:
@@ -54,12 +56,12 @@ class Desktop:
     def __init__(self, prefix=None):
         self.prefix = prefix
 
-    def windows(self, window_class):
-        return [w for w in windows(self.prefix) if w["class"] == window_class]
+    def windows(self, window_class, accessible=False):
+        return [w for w in windows(self.prefix, accessible) if w["class"] == window_class]
 
-    def form(self, timeout=30):
-        """The main window, read afresh."""
-        return wait_for(lambda: next(iter(self.windows(FORM_CLASS)), None), timeout,
+    def form(self, timeout=30, accessible=False):
+        """The main window, read afresh; with accessible, as MSAA gives it too."""
+        return wait_for(lambda: next(iter(self.windows(FORM_CLASS, accessible)), None), timeout,
                         "the main window")
 
     def control(self, window_class):

@@ -11,6 +11,23 @@ HWND FormWindowOf(HWND window) {
     return GetAncestor(window, GA_ROOT);
 }
 
+// Windowed controls lie first in their parent's z-order, in the order they joined it: the focus
+// moves among them in that order. Labels come after them all, so that none precedes an edit box
+// it does not describe: screen readers name an edit box after the static text just before it
+// (oleacc, on Windows and Wine).
+HWND PlaceInZOrder(const TControl& control) {
+    if (!dynamic_cast<const TWinControl*>(&control))
+        return HWND_BOTTOM;
+    HWND lastWindowed = HWND_TOP;
+    for (HWND sibling = GetWindow(control.Handle(), GW_HWNDFIRST); sibling;
+         sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        const auto* joined = dynamic_cast<TWinControl*>(ControlOf(sibling));
+        if (sibling != control.Handle() && joined && joined->Parent())
+            lastWindowed = sibling;
+    }
+    return lastWindowed;
+}
+
 } // namespace
 
 TControl::~TControl() {
@@ -24,8 +41,8 @@ TControl::~TControl() {
 
 void TControl::UpdateParent() {
     ::SetParent(handle_, parent_ ? parent_->Handle() : ParkingWindow());
-    // Last in the window's z-order: the focus moves among siblings in the order they joined.
-    SetWindowPos(handle_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(handle_, PlaceInZOrder(*this), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(handle_, parent_ ? SW_SHOWNA : SW_HIDE);
 }
 

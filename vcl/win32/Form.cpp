@@ -1,6 +1,5 @@
 #include "vcl/Forms.h"
 
-#include "vcl/StdCtrls.h"
 #include "vcl/win32/ControlWindows.h"
 #include "vcl/win32/Graphics.h"
 #include "vcl/win32/Text.h"
@@ -18,8 +17,8 @@ constexpr DWORD FormExtendedStyle = 0;
 namespace vcl {
 
 // The window procedure of forms: raises OnPaint when Windows paints the form's own surface,
-// delivers button clicks, keeps the focused control across deactivation, and follows the screen
-// density.
+// hands its controls' notifications back to them, keeps the focused control across deactivation,
+// and follows the screen density.
 class TFormWindow {
   public:
     static const wchar_t* ClassName() {
@@ -74,23 +73,19 @@ class TFormWindow {
                      GetSysColorBrush(SystemColorIndex(form.Color())));
             return 1;
         }
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT: {
-            const bool label = message == WM_CTLCOLORSTATIC;
-            const int background = label ? SystemColorIndex(form.Color()) : COLOR_WINDOW;
-            auto dc = reinterpret_cast<HDC>(wParam);
-            if (TControl* control = ControlOf(reinterpret_cast<HWND>(lParam)))
-                SetTextColor(dc, GetSysColor(SystemColorIndex(control->Font().Color)));
-            SetBkColor(dc, GetSysColor(background));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
-        }
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && lParam) {
-                if (auto* button =
-                        dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam))))
-                    button->Click();
-            }
-            return 0;
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            // Each control answers for its own window.
+            if (const auto child = reinterpret_cast<HWND>(lParam);
+                child && GetParent(child) == window && ControlOf(child))
+                return ReflectToControl(child, message, wParam, lParam);
+            break;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
                 const HWND focus = GetFocus();

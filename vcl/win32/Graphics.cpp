@@ -30,7 +30,7 @@ HFONT FontHandle(const TFont& font, UINT dpi) {
         font.Style.StrikeOut, dpi};
     auto& handle = fonts[key];
     if (!handle)
-        handle.reset(CreateFontW(Scaled(font.Height, dpi), 0, 0, 0,
+        handle.reset(CreateFontW(ScaledFontHeight(font.Height, dpi), 0, 0, 0,
                                  font.Style.Bold ? FW_BOLD : FW_NORMAL, font.Style.Italic,
                                  font.Style.Underline, font.Style.StrikeOut, DEFAULT_CHARSET,
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,

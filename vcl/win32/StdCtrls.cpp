@@ -1,8 +1,11 @@
 #include "vcl/StdCtrls.h"
 
+#include "vcl/Forms.h"
 #include "vcl/win32/ControlWindows.h"
 #include "vcl/win32/Graphics.h"
 #include "vcl/win32/Text.h"
+
+#include <olectl.h>
 
 using namespace vcl::win32;
 
@@ -23,11 +26,60 @@ SIZE TextExtent(HWND window, const UnicodeString& text) {
             std::max<LONG>(bounds.bottom - bounds.top, metrics.tmHeight)};
 }
 
+// Text in the control's font colour on a background of the given system colour.
+LRESULT ColourText(const TControl& control, WPARAM dc, int background) {
+    const auto context = reinterpret_cast<HDC>(dc);
+    SetTextColor(context, GetSysColor(SystemColorIndex(control.Font().Color)));
+    SetBkColor(context, GetSysColor(background));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+}
+
+LRESULT ButtonProcedure(TControl& control, HWND window, UINT message, WPARAM wParam,
+                        LPARAM lParam) {
+    switch (message) {
+    case OCM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED)
+            static_cast<TButton&>(control).Click();
+        return 0;
+    // While it has the focus, the button is its form's default push button, so that Enter
+    // clicks it through IsDialogMessage. The dialog manager makes a push button the default
+    // only when Tab brings it the focus, and takes that back from every button first (Wine 8:
+    // DIALOG_FixChildrenOnChangeFocus); here the focus also comes from a paint and the mouse.
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefaultControlProcedure(window, message, wParam, lParam);
+        SendMessageW(window, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                     TRUE);
+        return result;
+    }
+    case BM_SETSTYLE:
+        if (GetFocus() == window && (wParam & BS_TYPEMASK) == BS_PUSHBUTTON)
+            wParam = (wParam & ~BS_TYPEMASK) | BS_DEFPUSHBUTTON;
+        break;
+    }
+    return DefaultControlProcedure(window, message, wParam, lParam);
+}
+
+LRESULT EditProcedure(TControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == OCM_CTLCOLOREDIT)
+        return ColourText(control, wParam, COLOR_WINDOW);
+    return DefaultControlProcedure(window, message, wParam, lParam);
+}
+
+// A label lies on its form's surface, in the form's colour.
+LRESULT LabelProcedure(TControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == OCM_CTLCOLORSTATIC) {
+        const auto* form = dynamic_cast<const TForm*>(control.Parent());
+        return ColourText(control, wParam, SystemColorIndex(form ? form->Color() : clBtnFace));
+    }
+    return DefaultControlProcedure(window, message, wParam, lParam);
+}
+
 } // namespace
 
 TButton::TButton(TComponent* AOwner)
     : TWinControl(AOwner, NewControlWindow(AOwner, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON)) {
-    AttachControl(*this);
+    AttachControl(*this, ButtonProcedure);
     SetWidth(75);
     SetHeight(25);
 }
@@ -43,7 +95,7 @@ void TButton::SetCaption(const UnicodeString& caption) {
 TEdit::TEdit(TComponent* AOwner)
     : TWinControl(AOwner, NewControlWindow(AOwner, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL,
                                            WS_EX_CLIENTEDGE)) {
-    AttachControl(*this);
+    AttachControl(*this, EditProcedure);
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0); // no limit; the default stops at 32767
     SetWidth(121);
     SetHeight(21);
@@ -70,7 +122,7 @@ void TEdit::Loaded() {
 
 TLabel::TLabel(TComponent* AOwner)
     : TControl(AOwner, NewControlWindow(AOwner, L"STATIC", SS_LEFT | SS_NOPREFIX)) {
-    AttachControl(*this);
+    AttachControl(*this, LabelProcedure);
 }
 
 UnicodeString TLabel::Caption() const {
