@@ -125,7 +125,11 @@ class PopupTest(unittest.TestCase):
                 run("xdotool", "key", "space")
                 wait_for(lambda: self.program.edit_text() == before + "\u4F60\u597D" + after, 5,
                          "the committed characters")
+                # Later pinyin engines go on with predictions of the next word: Escape closes them
+                # (and, with none, does nothing in the edit box).
+                run("xdotool", "key", "Escape")
                 wait_for(lambda: candidate_window() is None, 5, "the candidate window gone")
+                self.assertEqual(self.program.edit_text(), before + "\u4F60\u597D" + after)
                 self.keeps_the_edit_focus()
 
     def test_context_menu_keeps_the_focus(self):
