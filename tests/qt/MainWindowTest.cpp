@@ -181,8 +181,8 @@ class MainWindowTest : public QObject {
     void everyCharacterHasAGlyph() {
         QFETCH(QString, text);
         QFETCH(QWidget*, control);
-        // The edit box may keep fallback fonts and shaping from the font its QLineEdit edits in,
-        // for the text it shows (vcl/qt/lineedit/LineEdit.h): its characters are drawn with them.
+        // An edit box may edit in its font without fallback fonts or shaping and show its text
+        // with them: its characters are drawn with them.
         QFont font = control->font();
         font.setStyleStrategy(QFont::StyleStrategy(
             font.styleStrategy() & ~(QFont::NoFontMerging | QFont::PreferNoShaping)));

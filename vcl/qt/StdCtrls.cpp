@@ -6,6 +6,7 @@
 #include "vcl/qt/lineedit/TextGeometry.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <limits>

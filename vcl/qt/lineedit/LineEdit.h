@@ -10,8 +10,10 @@
 // heavy text" (bench/heavy_text.py), plain QLineEdit against this one: idle with 10,000 × U+1F680
 // 99.97 % and 0.23 % of a core; a key at the end of 80,000 mixed characters 3148 and 12 ms
 // (median); a paste of them 2152 and 78 ms. tests/qt/LineEditTest.cpp holds it to QLineEdit's
-// pixels and gestures. bench/heavy_text.py says "the workaround can go" once a plain QLineEdit
-// idles under pictographs within 1.2 × the cost of letters.
+// pixels and gestures. Without it (tried in Qt 6.4.2), test_a_long_pasted_text_is_read_whole
+// in tests/e2e/test_screen_reader.py fails: the busy QLineEdit's text never reaches AT-SPI in
+// time. bench/heavy_text.py says "the workaround can go" once a plain QLineEdit idles under
+// pictographs within 1.2 × the cost of letters.
 //
 // To delete, once it says so on the Qt versions the program supports: remove this file,
 // LineEdit.cpp, TextLine.h, TextLine.cpp, their lines in vcl/qt/CMakeLists.txt,
