@@ -18,12 +18,17 @@
 // It serves any QLineEdit: one that shows its text itself (LineEdit) tells where through a
 // TextGeometry; a plain one is read from its caret's place.
 //
-// To delete: remove this file, AccessibleLineEdit.cpp, TextGeometry.h, their lines in
-// vcl/qt/CMakeLists.txt, tests/qt/AccessibleLineEditTest.cpp and its line in
-// tests/qt/CMakeLists.txt, the call to MakeAccessibleInCharacters in vcl/qt/StdCtrls.cpp (with
-// its geometry and includes; LineEdit::TextRect then has no caller: remove it) and PlainQtTest in
-// tests/e2e/test_screen_reader.py; the rest of that test then holds plain Qt to characters, and
-// bench/screen_reader.py measures it.
+// To delete, once PlainQtTest says so on the Qt versions the program supports: remove this
+// file, AccessibleLineEdit.cpp, TextGeometry.h, their lines in vcl/qt/CMakeLists.txt,
+// tests/qt/AccessibleLineEditTest.cpp and its line in tests/qt/CMakeLists.txt, the call to
+// MakeAccessibleInCharacters in vcl/qt/StdCtrls.cpp (with its geometry and includes;
+// LineEdit::TextRect then has no caller: remove it), LineEdit.h's words on it, and PlainQtTest
+// in tests/e2e/test_screen_reader.py; the rest of that test then holds plain Qt to characters,
+// and bench/screen_reader.py measures it. While LineEdit stays, Qt's own interface places
+// characters by QLineEdit's own layout, which LineEdit does not show: tried in Qt 6.4.2, the
+// caret's character during a composition (tests/e2e/test_popups.py) then stays where it was.
+// So delete this after LineEdit, or give LineEdit an accessible interface of its own for the
+// extents of its characters.
 
 #include "vcl/qt/lineedit/TextGeometry.h"
 
