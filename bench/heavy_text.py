@@ -196,6 +196,11 @@ def main():
         print(f"{program}: pictographs / letters, 10,000: "
               f"{idle['10,000 x U+1F680'] / idle['10,000 x z']:.2f}; "
               f"80,000: {idle['80,000 mixed'] / idle['80,000 x z']:.2f}")
+    plain = results["plain"][0]
+    if max(plain["10,000 x U+1F680"] / plain["10,000 x z"],
+           plain["80,000 mixed"] / plain["80,000 x z"]) <= 1.2:
+        print("plain QLineEdit idles under pictographs within 1.2 x letters: "
+              "the workaround can go: vcl/qt/lineedit/LineEdit (see its header)")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 characters (code points), as in GTK, so that a character above U+FFFF is one character and no
 answer holds half of its surrogate pair."""
 
+import os
 import time
 import unittest
 
@@ -13,6 +14,7 @@ from user import (ARROW_ROW, LONG_MIXED_TEXT, PLANET_ROW, clipboard_holding, run
                   wait_for)
 
 ROCKET = "\U0001F680"
+BENCH_PLAIN = os.environ["BENCH_PLAIN"]
 
 
 class Events:
@@ -141,6 +143,18 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(text.getText(49999, 50001), "\u263F" + ROCKET)
         self.assertEqual(tuple(text.getTextAtOffset(59999, pyatspi.TEXT_BOUNDARY_CHAR)),
                          (ROCKET, 59999, 60000))
+
+
+class PlainQtTest(unittest.TestCase):
+    """Why the edit box counts characters itself: plain Qt (bench-plain) counts UTF-16 units."""
+
+    def test_plain_qt_counts_code_units(self):
+        with Program(executable=BENCH_PLAIN) as plain:
+            plain.window()
+            count = plain.control(pyatspi.ROLE_TEXT).queryText().characterCount
+        self.assertEqual(count, len(PLANET_ROW.encode("utf-16-le")) // 2,
+                         "Qt now counts characters on AT-SPI: vcl/qt/lineedit/AccessibleLineEdit "
+                         "can go (see its header)")
 
 
 if __name__ == "__main__":

@@ -1,11 +1,12 @@
 // The edit box's accessible text in characters (code points), in process: the edge cases the
-// end-to-end test over AT-SPI leaves out, and how a change is told.
+// end-to-end test over AT-SPI leaves out, how a change is told, and where a plain QLineEdit made
+// accessible in characters shows them.
 #include "vcl/qt/lineedit/AccessibleLineEdit.h"
-#include "vcl/qt/lineedit/LineEdit.h"
+#include "TestMain.h"
+#include "vcl/StdCtrls.h"
 
 #include <QAccessible>
-#include <QApplication>
-#include <QTest>
+#include <QLineEdit>
 
 #include <tuple>
 
@@ -26,22 +27,23 @@ QString Text(const char32_t* codePoints) {
 class AccessibleLineEditTest : public QObject {
     Q_OBJECT
 
-    LineEdit* edit_ = nullptr;
+    TEdit* box_ = nullptr;
+    QLineEdit* edit_ = nullptr; // the box's widget
 
-    QAccessibleTextInterface* Accessible() {
-        return QAccessible::queryAccessibleInterface(edit_)->textInterface();
+    QAccessibleTextInterface* Accessible(QLineEdit* edit) {
+        return QAccessible::queryAccessibleInterface(edit)->textInterface();
     }
+    QAccessibleTextInterface* Accessible() { return Accessible(edit_); }
 
   private slots:
     void initTestCase() {
-        edit_ = new LineEdit;
-        MakeAccessibleInCharacters(edit_, edit_);
-        edit_->setMaxLength(std::numeric_limits<int>::max());
+        box_ = new TEdit(nullptr);
+        edit_ = static_cast<QLineEdit*>(box_->Handle());
         edit_->resize(300, 40);
         edit_->show();
         QVERIFY(QTest::qWaitForWindowExposed(edit_));
     }
-    void cleanupTestCase() { delete edit_; }
+    void cleanupTestCase() { delete box_; }
 
     void countsAndCutsInCharacters_data() {
         QTest::addColumn<QString>("text");
@@ -126,6 +128,46 @@ class AccessibleLineEditTest : public QObject {
         QCOMPARE(std::pair(from, to), std::pair(start, end));
     }
 
+    void aPlainQLineEditShowsEachCharacterWhereItsCaretGoes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor"); // where the caret is left, scrolling a long text
+        const QString planets = Text(U"  \U0001F680  \u263F \u2640 \u2641 \U0001F320");
+        QTest::newRow("at the start") << planets << 0;
+        QTest::newRow("scrolled to the end") << planets.repeated(8) << int(planets.size() * 8);
+        QTest::newRow("scrolled to the middle") << planets.repeated(8) << int(planets.size() * 3);
+    }
+    void aPlainQLineEditShowsEachCharacterWhereItsCaretGoes() {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QLineEdit edit;
+        MakeAccessibleInCharacters(&edit);
+        edit.resize(300, 40);
+        edit.setText(text);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.setCursorPosition(cursor);
+        edit.repaint(); // QLineEdit scrolls as it paints, and only then
+        QAccessibleTextInterface* accessible = Accessible(&edit);
+        // Where QLineEdit puts its caret at `position`, unscrolled until the next paint; its
+        // caret rectangle starts 5 pixels before the caret.
+        const auto caretX = [&edit, cursor](int position) {
+            edit.setCursorPosition(position);
+            const QRect caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            edit.setCursorPosition(cursor);
+            return edit.mapToGlobal(caret.topLeft()).x() + 5;
+        };
+        const QRect shown = QRect(edit.mapToGlobal(QPoint(0, 0)), edit.size());
+        for (int offset = 0, unit = 0; unit < text.size(); ++offset) {
+            const int next = unit + (text[unit].isHighSurrogate() ? 2 : 1);
+            const QRect rect = accessible->characterRect(offset);
+            QCOMPARE(std::pair(rect.left(), rect.right() + 1),
+                     std::pair(caretX(unit), caretX(next)));
+            if (shown.contains(rect.center()))
+                QCOMPARE(accessible->offsetAtPoint(rect.center()), offset);
+            unit = next;
+        }
+    }
+
     void changesAreToldInCharactersAndWholePairs_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
@@ -152,5 +194,5 @@ class AccessibleLineEditTest : public QObject {
     }
 };
 
-QTEST_MAIN(AccessibleLineEditTest)
+VCL_TEST_MAIN(AccessibleLineEditTest)
 #include "AccessibleLineEditTest.moc"

@@ -3,7 +3,6 @@
 #include "mainwindow/GreetingTexts.h"
 #include "mainwindow/Unit1.h"
 #include "vcl/qt/QtText.h"
-#include "vcl/qt/lineedit/LineEdit.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using vcl::qt::LineEdit;
 using vcl::qt::ToQString;
 
 namespace {
@@ -183,8 +181,11 @@ class MainWindowTest : public QObject {
     void everyCharacterHasAGlyph() {
         QFETCH(QString, text);
         QFETCH(QWidget*, control);
-        const auto* edit = dynamic_cast<LineEdit*>(control);
-        const QFont font = edit ? edit->DisplayFont() : control->font();
+        // An edit box may edit in its font without fallback fonts or shaping and show its text
+        // with them: its characters are drawn with them.
+        QFont font = control->font();
+        font.setStyleStrategy(QFont::StyleStrategy(
+            font.styleStrategy() & ~(QFont::NoFontMerging | QFont::PreferNoShaping)));
         for (const auto& [codePoint, family] : FamiliesDrawing(text, font))
             QVERIFY2(!family.isEmpty(),
                      qPrintable(QStringLiteral("U+%1 is missing").arg(codePoint, 4, 16)));

@@ -3,8 +3,10 @@
 #include "vcl/qt/QtText.h"
 #include "vcl/qt/lineedit/AccessibleLineEdit.h"
 #include "vcl/qt/lineedit/LineEdit.h"
+#include "vcl/qt/lineedit/TextGeometry.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <limits>
@@ -27,7 +29,11 @@ QLabel* LabelWidget(const TLabel& label) {
 // heavy text, and screen readers get its text in characters.
 QLineEdit* NewUnlimitedLineEdit() {
     auto* lineEdit = new LineEdit;
-    MakeAccessibleInCharacters(lineEdit, lineEdit);
+    MakeAccessibleInCharacters(
+        lineEdit, {[lineEdit](int from, int to) { return lineEdit->TextRect(from, to); },
+                   [lineEdit](QPoint point, QTextLine::CursorPosition where) {
+                       return lineEdit->TextIndexAt(point, where);
+                   }});
     lineEdit->setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
     return lineEdit;
 }

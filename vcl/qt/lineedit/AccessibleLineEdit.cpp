@@ -5,8 +5,12 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace vcl::qt {
 namespace {
@@ -80,8 +84,8 @@ Segment SegmentAt(const QString& text, qsizetype index, QAccessible::TextBoundar
 // readers were last told it. A child of the edit box.
 class Announcer : public QObject {
   public:
-    Announcer(QLineEdit* edit, const TextGeometry* geometry)
-        : QObject(edit), geometry_(geometry), announced_(edit->text()) {
+    Announcer(QLineEdit* edit, TextGeometry geometry)
+        : QObject(edit), geometry_(std::move(geometry)), announced_(edit->text()) {
         connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
             Announce(edit, announced_, text);
             announced_ = text;
@@ -100,12 +104,12 @@ class Announcer : public QObject {
         return nullptr;
     }
 
-    const TextGeometry* Geometry() const { return geometry_; }
+    const TextGeometry& Geometry() const { return geometry_; }
 
   private:
     static void Announce(QLineEdit* edit, const QString& before, const QString& after);
 
-    const TextGeometry* geometry_;
+    TextGeometry geometry_;
     QString announced_;
 };
 
@@ -113,8 +117,8 @@ class AccessibleLineEdit : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
   public:
-    AccessibleLineEdit(QLineEdit* edit, const TextGeometry* geometry)
-        : QAccessibleWidget(edit, QAccessible::EditableText), geometry_(geometry) {}
+    AccessibleLineEdit(QLineEdit* edit, TextGeometry geometry)
+        : QAccessibleWidget(edit, QAccessible::EditableText), geometry_(std::move(geometry)) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
@@ -205,14 +209,14 @@ class AccessibleLineEdit : public QAccessibleWidget,
 
     QRect characterRect(int offset) const override {
         const CodePoints codePoints(Edit()->text());
-        const QRect rect = geometry_->TextRect(int(codePoints.ToUnits(offset)),
-                                               int(codePoints.ToUnits(offset + 1)));
+        const QRect rect = geometry_.textRect(int(codePoints.ToUnits(offset)),
+                                              int(codePoints.ToUnits(offset + 1)));
         return QRect(Edit()->mapToGlobal(rect.topLeft()), rect.size());
     }
 
     int offsetAtPoint(const QPoint& point) const override {
         const int index =
-            geometry_->TextIndexAt(Edit()->mapFromGlobal(point), QTextLine::CursorOnCharacter);
+            geometry_.textIndexAt(Edit()->mapFromGlobal(point), QTextLine::CursorOnCharacter);
         return CodePoints(Edit()->text()).FromUnits(index);
     }
 
@@ -246,7 +250,7 @@ class AccessibleLineEdit : public QAccessibleWidget,
   private:
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
 
-    const TextGeometry* geometry_;
+    TextGeometry geometry_;
 
     // The segment at `offset`, or the one before or after it (`step` -1 or +1).
     QString TextAround(int offset, QAccessible::TextBoundaryType type, int step, int* start,
@@ -342,16 +346,72 @@ void Announcer::Announce(QLineEdit* edit, const QString& before, const QString& 
     announcing = false;
 }
 
+// Where a plain QLineEdit shows its text. It tells only where its caret is, so the text is laid
+// out as QLineEdit lays it out (one line, in its font, trailing spaces included) and placed by
+// the caret. QLineEdit puts the caret at the rounded x of its place, and its caret rectangle
+// starts 5 pixels before.
+class PlainLineEditGeometry {
+  public:
+    explicit PlainLineEditGeometry(const QLineEdit* edit) : edit_(edit) {}
+
+    QRect TextRect(int from, int to) const {
+        const Placed text = Place();
+        const int left = text.XAt(from), right = text.XAt(to);
+        return QRect(qMin(left, right), text.top, qAbs(right - left), qCeil(text.line.height()));
+    }
+
+    int TextIndexAt(QPoint point, QTextLine::CursorPosition where) const {
+        const Placed text = Place();
+        return text.line.xToCursor(point.x() - text.left, where);
+    }
+
+  private:
+    struct Placed {
+        std::unique_ptr<QTextLayout> layout;
+        QTextLine line;
+        int left = 0, top = 0; // where the line starts
+
+        int XAt(int index) const { return left + qRound(line.cursorToX(index)); }
+    };
+
+    Placed Place() const {
+        Placed text;
+        text.layout = std::make_unique<QTextLayout>(edit_->text(), edit_->font());
+        QTextOption option = text.layout->textOption();
+        option.setTextDirection(edit_->layoutDirection());
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        text.layout->setTextOption(option);
+        text.layout->beginLayout();
+        text.line = text.layout->createLine();
+        text.layout->endLayout();
+        const QRect caret = edit_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        text.left = caret.x() + 5 - qRound(text.line.cursorToX(edit_->cursorPosition()));
+        text.top = caret.y();
+        return text;
+    }
+
+    const QLineEdit* edit_;
+};
+
 } // namespace
 
-void MakeAccessibleInCharacters(QLineEdit* edit, const TextGeometry* geometry) {
+void MakeAccessibleInCharacters(QLineEdit* edit) {
+    const auto geometry = std::make_shared<PlainLineEditGeometry>(edit);
+    MakeAccessibleInCharacters(
+        edit, {[geometry](int from, int to) { return geometry->TextRect(from, to); },
+               [geometry](QPoint point, QTextLine::CursorPosition where) {
+                   return geometry->TextIndexAt(point, where);
+               }});
+}
+
+void MakeAccessibleInCharacters(QLineEdit* edit, TextGeometry geometry) {
     static const bool installed = [] {
         QAccessible::installFactory(NewAccessibleLineEdit);
         forwardUpdate = QAccessible::installUpdateHandler(FilterUpdate);
         return true;
     }();
     Q_UNUSED(installed);
-    new Announcer(edit, geometry);
+    new Announcer(edit, std::move(geometry));
 }
 
 TextChange Difference(const QString& before, const QString& after) {

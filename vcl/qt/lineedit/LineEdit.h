@@ -5,21 +5,23 @@
 // What it fixes: QLineEdit (Qt 6.4's paintEvent) measures its whole text at every paint, so at
 // every caret blink, and lays it out again at every edit; and Qt's FreeType engine keeps no
 // glyph metrics for bitmap colour fonts, so each measurement of a pictograph decodes its PNG.
-// Measured in Qt 6.4.2 (Debian 12) and 6.8.2 (Debian 13): a plain QLineEdit holding 10,000 ×
-// U+1F680 burns a whole core while idle. bench/README.md, "The edit box under heavy text"
-// (bench/heavy_text.py), plain QLineEdit against this one: idle with 10,000 × U+1F680 99.97 %
-// and 0.23 % of a core; a key at the end of 80,000 mixed characters 3148 and 12 ms (median);
-// a paste of them 2152 and 78 ms. tests/qt/LineEditTest.cpp holds it to QLineEdit's pixels
-// and gestures.
+// Measured on 2026-12-15 in Qt 6.4.2 (Debian 12) and 6.8.2 (Debian 13): a plain QLineEdit
+// holding 10,000 × U+1F680 burns a whole core while idle. bench/README.md, "The edit box under
+// heavy text" (bench/heavy_text.py), plain QLineEdit against this one: idle with 10,000 × U+1F680
+// 99.97 % and 0.23 % of a core; a key at the end of 80,000 mixed characters 3148 and 12 ms
+// (median); a paste of them 2152 and 78 ms. tests/qt/LineEditTest.cpp holds it to QLineEdit's
+// pixels and gestures. Without it (tried in Qt 6.4.2), test_a_long_pasted_text_is_read_whole
+// in tests/e2e/test_screen_reader.py fails: the busy QLineEdit's text never reaches AT-SPI in
+// time. bench/heavy_text.py says "the workaround can go" once a plain QLineEdit idles under
+// pictographs within 1.2 × the cost of letters.
 //
-// To delete, once bench/heavy_text.py shows a plain QLineEdit idle (≤ 1.2 × the cost of
-// letters) on the Qt versions the program supports: remove this file, LineEdit.cpp,
-// TextLine.h, TextLine.cpp and tests/qt/LineEditTest.cpp, and create a QLineEdit in
-// vcl/qt/StdCtrls.cpp. The screen readers' fix (AccessibleLineEdit.h) then needs the places of
-// a QLineEdit's text as a TextGeometry: a QLineEdit subclass that answers from its protected
-// cursorRect() and cursorPositionAt().
+// To delete, once it says so on the Qt versions the program supports: remove this file,
+// LineEdit.cpp, TextLine.h, TextLine.cpp, their lines in vcl/qt/CMakeLists.txt,
+// tests/qt/LineEditTest.cpp and its line in tests/qt/CMakeLists.txt; in vcl/qt/StdCtrls.cpp,
+// create a QLineEdit in its place and call MakeAccessibleInCharacters(lineEdit) without a
+// geometry (a plain QLineEdit's is read from its caret), and drop the includes of this file and
+// TextGeometry.h.
 
-#include "vcl/qt/lineedit/TextGeometry.h"
 #include "vcl/qt/lineedit/TextLine.h"
 
 #include <QBasicTimer>
@@ -37,17 +39,17 @@ namespace vcl::qt {
 // its text out in its font without fallback fonts or shaping, which never reaches a colour
 // pictograph, and none of its own geometry is used: painting, scrolling, the mouse, drops and
 // the input method's rectangles are this widget's, from the TextLine, in the font as given.
-class LineEdit : public QLineEdit, public TextGeometry {
+class LineEdit : public QLineEdit {
     Q_OBJECT
 
   public:
     LineEdit();
 
-    // The font the text is shown in: font() is QLineEdit's, without fallback fonts or shaping.
-    const QFont& DisplayFont() const { return displayFont_; }
-
-    QRect TextRect(int from, int to) const override;
-    int TextIndexAt(QPoint point, QTextLine::CursorPosition where) const override;
+    // Where the text is shown, in widget coordinates: the rectangle of the text from `from` to
+    // `to`, and the index at `point` (the nearest place between characters, or the character
+    // under it); UTF-16 indices.
+    QRect TextRect(int from, int to) const;
+    int TextIndexAt(QPoint point, QTextLine::CursorPosition where) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
