@@ -125,10 +125,11 @@ class PopupTest(unittest.TestCase):
                 run("xdotool", "key", "space")
                 wait_for(lambda: self.program.edit_text() == before + "\u4F60\u597D" + after, 5,
                          "the committed characters")
-                # Later pinyin engines go on with predictions of the next word: Escape closes them
-                # (and, with none, does nothing in the edit box).
+                # IBus 1.5.27 (Debian 12) closes its window here; 1.5.32 (Debian 13) keeps a small
+                # one at the caret, even after Escape: the focus must stay either way.
                 run("xdotool", "key", "Escape")
-                wait_for(lambda: candidate_window() is None, 5, "the candidate window gone")
+                left = settled(candidate_window)
+                print(f"{place}: after the commit, IBus's window {left or 'closed'}")
                 self.assertEqual(self.program.edit_text(), before + "\u4F60\u597D" + after)
                 self.keeps_the_edit_focus()
 
