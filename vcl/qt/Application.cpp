@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -30,12 +32,34 @@ QIcon MainIcon() {
     return icon;
 }
 
+void SetApplicationIcon() {
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(MainIcon());
+}
+
+// Gives the application its icon once the first window has painted: decoding the images, and
+// loading the image plugins Qt tries on them, is work the first frame can do without. The window
+// manager and the taskbar take the icon when the window's _NET_WM_ICON changes.
+class IconAfterFirstPaint : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            // queued: after the painted image has gone to the screen
+            QMetaObject::invokeMethod(this, &SetApplicationIcon, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 struct TApplication::TPlatform {
     int argc = 1;
     char* argv[2] = {const_cast<char*>(ProgramName()), nullptr};
     std::unique_ptr<QApplication> application; // null where the test harness made its own
+    IconAfterFirstPaint iconAfterFirstPaint;
 #if defined(Q_OS_UNIX)
     std::unique_ptr<TerminationSignals> terminationSignals;
 #endif
@@ -65,7 +89,7 @@ void TApplication::Initialize() {
         QGuiApplication::setDesktopFileName(QString::fromUtf8(ApplicationId()));
         QCoreApplication::setApplicationVersion(QString::fromUtf8(ApplicationVersion()));
     }
-    QApplication::setWindowIcon(MainIcon());
+    QCoreApplication::instance()->installEventFilter(&state->iconAfterFirstPaint);
 #if defined(Q_OS_UNIX)
     state->terminationSignals = std::make_unique<TerminationSignals>();
 #endif
@@ -92,6 +116,7 @@ void TApplication::ShowException(const Exception* E) {
                      message.toLocal8Bit().constData());
         return;
     }
+    SetApplicationIcon(); // when no window has been painted yet
     QMessageBox box(QMessageBox::Critical, ToQString(Title()), message, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
