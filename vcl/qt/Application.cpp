@@ -4,6 +4,7 @@
 #include "vcl/qt/QtText.h"
 #if defined(Q_OS_LINUX)
 #include "vcl/qt/Display.h"
+#include "vcl/qt/StartupThread.h"
 #endif
 #if defined(Q_OS_UNIX)
 #include "vcl/qt/TerminationSignals.h"
@@ -56,6 +57,9 @@ class IconAfterFirstPaint : public QObject {
 } // namespace
 
 struct TApplication::TPlatform {
+#if defined(Q_OS_LINUX)
+    StartupThread startupThread; // first: it starts at once
+#endif
     int argc = 1;
     char* argv[2] = {const_cast<char*>(ProgramName()), nullptr};
     std::unique_ptr<QApplication> application; // null where the test harness made its own
@@ -84,6 +88,10 @@ void TApplication::Initialize() {
 #endif
         state->application = std::make_unique<QApplication>(state->argc, state->argv);
     }
+#if defined(Q_OS_LINUX)
+    state->startupThread.ApplicationCreated(true);
+    state->startupThread.AwaitFontconfig();
+#endif
     if (*ApplicationId()) {
         // Desktops pair the windows with the desktop entry and icon of this name.
         QGuiApplication::setDesktopFileName(QString::fromUtf8(ApplicationId()));

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <future>
+#include <thread>
+
+namespace vcl::qt {
+
+// Start-up work that needs no window, done on a second thread while the GUI thread connects to
+// the display and builds the windows: fontconfig's initialisation (reading its configuration and
+// its font caches), and, once the application object exists, the connection to the session bus
+// that Qt's accessibility bridge would otherwise make on the GUI thread at the first show.
+class StartupThread {
+  public:
+    StartupThread();
+    ~StartupThread();
+    StartupThread(const StartupThread&) = delete;
+    StartupThread& operator=(const StartupThread&) = delete;
+
+    // Once, when the application object exists, or false when it will not.
+    void ApplicationCreated(bool created);
+    // Returns once fontconfig is initialised: the GUI thread's first font must not initialise
+    // it a second time.
+    void AwaitFontconfig();
+
+  private:
+    std::promise<bool> application_;
+    bool applicationTold_ = false;
+    std::future<void> fontconfig_;
+    std::thread thread_;
+};
+
+} // namespace vcl::qt
