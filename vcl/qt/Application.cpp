@@ -15,7 +15,9 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdio>
@@ -24,12 +26,17 @@ using namespace vcl::qt;
 
 namespace {
 
-// Every image under the MAINICON resource folder, one size each.
+// Every image under the MAINICON resource folder, one PNG a size. Read as PNG alone: an image
+// whose format Qt detects is first offered to every image plugin, which loads each of them and
+// the libraries they need (SVG, JPEG, ...).
 QIcon MainIcon() {
     QIcon icon;
     QDirIterator images(QStringLiteral(":/MAINICON"), QDir::Files);
-    while (images.hasNext())
-        icon.addFile(images.next());
+    while (images.hasNext()) {
+        QImageReader png(images.next(), "PNG");
+        png.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(png.read()));
+    }
     return icon;
 }
 
@@ -38,8 +45,8 @@ void SetApplicationIcon() {
         QApplication::setWindowIcon(MainIcon());
 }
 
-// Gives the application its icon once the first window has painted: decoding the images, and
-// loading the image plugins Qt tries on them, is work the first frame can do without. The window
+// Gives the application its icon once the first window has painted: decoding the images is work
+// the first frame can do without. The window
 // manager and the taskbar take the icon when the window's _NET_WM_ICON changes.
 class IconAfterFirstPaint : public QObject {
   protected:
