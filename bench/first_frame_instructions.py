@@ -55,34 +55,43 @@ def count(executable, shim, environment, toggles=(), per_thread=False):
 
 
 def phases(executable, shim, environment):
-    """(phase, instructions) of one run of unicode-examples, the rest last."""
-    run = lambda *toggles: count(executable, shim, environment,
-                                  [f for group in toggles for f in group])
+    """(phase, instructions on all threads, on the main thread) of unicode-examples, the rest
+    last."""
+    def run(*toggles):
+        threads = count(executable, shim, environment, [f for group in toggles for f in group],
+                        per_thread=True)
+        return sum(threads.values()), threads.get(1, 0)
 
-    def inside(outer, inner, inner_total):
-        # toggling both counts the outer phase without the inner one, plus the inner one outside
-        outer_total = run(outer)
-        both = run(outer, inner)
-        return outer_total, (outer_total - both + inner_total) // 2
+    minus = lambda a, b: [x - y for x, y in zip(a, b)]
 
-    total = count(executable, shim, environment)
+    def without(outer, inner, inner_counts):
+        # Toggling both counts the outer phase without the inner one, plus the inner one outside
+        # it: the share inside is (outer - both + inner) / 2.
+        outer_counts, both = run(outer), run(outer, inner)
+        inside = [(o - b + i) // 2 for o, b, i in zip(outer_counts, both, inner_counts)]
+        return minus(outer_counts, inside)
+
+    total = run()
     init = run(FONTCONFIG_INIT)
-    database, init_in_database = inside(FONT_DATABASE, FONTCONFIG_INIT, init)
-    lookups, init_in_lookups = inside(FONT_LOOKUPS, FONTCONFIG_INIT, init)
-    fallbacks, init_in_fallbacks = inside(FALLBACK_LIST, FONTCONFIG_INIT, init)
     pngs = run(PNG_DECODES)
-    icon, pngs_in_icon = inside(ICON, PNG_DECODES, pngs)
+    icon = run(ICON)
     rows = [
         ("fontconfig initialisation", init),
-        ("Qt's font database", database - init_in_database),
-        ("font look-ups (fontconfig matching, family aliases)", lookups - init_in_lookups),
-        ("system fallback list", fallbacks - init_in_fallbacks),
-        ("PNG decodes of colour pictographs", pngs - pngs_in_icon),
+        ("Qt's font database", without(FONT_DATABASE, FONTCONFIG_INIT, init)),
+        ("font look-ups (fontconfig matching, family aliases)",
+         without(FONT_LOOKUPS, FONTCONFIG_INIT, init)),
+        ("system fallback list", without(FALLBACK_LIST, FONTCONFIG_INIT, init)),
+        # the decodes less the icon's share of them
+        ("PNG decodes of colour pictographs",
+         minus(pngs, minus(icon, without(ICON, PNG_DECODES, pngs)))),
         ("the window icon (its PNGs included)", icon),
     ]
-    rows.append(("the rest: libraries, Qt, X, shaping, glyphs, widgets, painting",
-                 total - sum(value for _, value in rows)))
-    return rows, total
+    rest = total
+    for _, counts in rows:
+        rest = minus(rest, counts)
+    rows.append(("the rest: libraries, Qt, X, shaping, glyphs, widgets, painting", rest))
+    rows.append(("total", total))
+    return rows
 
 
 def report(build, environment):
@@ -97,12 +106,10 @@ def report(build, environment):
     for name, executable in programs.items():
         threads = count(executable, shim, environment, per_thread=True)
         print(f"| {name} | {sum(threads.values()) / 1e6:.1f} | {threads.get(1, 0) / 1e6:.1f} |")
-    rows, total = phases(programs["unicode-examples"], shim, environment)
-    print("| unicode-examples, phase | M instructions |")
-    print("|---|---|")
-    for phase, value in rows:
-        print(f"| {phase} | {value / 1e6:.1f} |")
-    print(f"| total | {total / 1e6:.1f} |")
+    print("| unicode-examples, phase | M instructions, all threads | of them, main thread |")
+    print("|---|---|---|")
+    for phase, (everywhere, main_thread) in phases(programs["unicode-examples"], shim, environment):
+        print(f"| {phase} | {everywhere / 1e6:.1f} | {main_thread / 1e6:.1f} |")
 
 
 if __name__ == "__main__":

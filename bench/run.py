@@ -52,7 +52,8 @@ def next_event(connection, deadline):
 def program_environment(with_bus):
     if with_bus:
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-            sys.exit("no session bus: run inside dbus-run-session (as run.sh does) or --without-bus")
+            sys.exit("no session bus: run inside dbus-run-session (as run.sh does), "
+                     "or give --without-bus")
         # A desktop session starts the accessibility bus at login; here its D-Bus activation.
         subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                         "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
