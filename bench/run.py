@@ -62,8 +62,8 @@ def program_environment(with_bus):
     return {key: value for key, value in os.environ.items() if key != "DBUS_SESSION_BUS_ADDRESS"}
 
 
-def first_frame(executable, environment):
-    """(seconds to the first paint, peak RSS in KiB, CPU seconds) of one run."""
+def first_frame(command, environment):
+    """(seconds to the first paint, peak RSS in KiB, CPU seconds) of one run of the command."""
     connection = xdisplay.Display()
     root = connection.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
@@ -73,7 +73,7 @@ def first_frame(executable, environment):
     connection.sync()
     damage_event = connection.extension_event.DamageNotify
     start = time.perf_counter()
-    process = subprocess.Popen([executable], env=environment, stdout=subprocess.DEVNULL,
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     deadline = start + 30
     painted = mapped = None
@@ -93,7 +93,7 @@ def first_frame(executable, environment):
     _, status, usage = os.wait4(process.pid, 0)
     connection.close()
     if status != 0:
-        raise RuntimeError(f"{executable} exited with status {status}")
+        raise RuntimeError(f"{command} exited with status {status}")
     return painted, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
 
 
@@ -161,8 +161,8 @@ def main():
     keeper = xdisplay.Display()
 
     for name in PROGRAMS:  # warm-up: caches, fontconfig, the X server
-        first_frame(programs[name], environment)
-    rows = [{name: first_frame(programs[name], environment) for name in PROGRAMS}
+        first_frame([programs[name]], environment)
+    rows = [{name: first_frame([programs[name]], environment) for name in PROGRAMS}
             for _ in range(args.rounds)]
 
     median = lambda values: statistics.median(values)
