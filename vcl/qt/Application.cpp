@@ -74,6 +74,12 @@ struct TApplication::TPlatform {
 #if defined(Q_OS_UNIX)
     std::unique_ptr<TerminationSignals> terminationSignals;
 #endif
+#if defined(Q_OS_LINUX)
+    // The bus connection the second thread makes needs the application object.
+    ~TPlatform() {
+        startupThread.Join();
+    }
+#endif
 };
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
@@ -96,7 +102,10 @@ void TApplication::Initialize() {
         state->application = std::make_unique<QApplication>(state->argc, state->argv);
     }
 #if defined(Q_OS_LINUX)
-    state->startupThread.ApplicationCreated(true);
+    // Qt's AT-SPI bridge, on X11 and Wayland, connects to the session bus at the first show.
+    const QString platform = QGuiApplication::platformName();
+    state->startupThread.ApplicationCreated(platform == QLatin1String("xcb") ||
+                                            platform.startsWith(QLatin1String("wayland")));
     state->startupThread.AwaitFontconfig();
 #endif
     if (*ApplicationId()) {

@@ -20,15 +20,20 @@ StartupThread::StartupThread() {
 }
 
 StartupThread::~StartupThread() {
-    ApplicationCreated(false);
-    thread_.join();
+    Join();
 }
 
-void StartupThread::ApplicationCreated(bool created) {
+void StartupThread::ApplicationCreated(bool connectsToBus) {
     if (applicationTold_)
         return;
     applicationTold_ = true;
-    application_.set_value(created);
+    application_.set_value(connectsToBus);
+}
+
+void StartupThread::Join() {
+    ApplicationCreated(false);
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void StartupThread::AwaitFontconfig() {
