@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Measures unicode-examples against two reference programs under Xvfb (no window manager):
+"""Measures unicode-examples against two reference programs under Xvfb (no window manager), with
+a D-Bus session bus and the accessibility bus running, as on a desktop (run.sh starts them):
 
 - first frame: wall time from exec to the first paint of the window, seen from outside through
   the X DAMAGE extension, the same way for all three; then the window is closed as a window
@@ -7,9 +8,14 @@
 - peak RSS and CPU time of each run, from wait4;
 - idle: context switches of all threads over 60 s of an untouched window, against its 12 ticks
   (and the reference programs' for comparison);
-- one timer tick: the region repainted and the instructions spent (callgrind).
+- one timer tick: the region repainted and the instructions spent (callgrind);
+- the instructions from exec to the first frame, and unicode-examples' phase by phase
+  (first_frame_instructions.py).
 
-Usage: bench/run.py BUILD_DIR [--rounds N] [--idle-seconds S]
+With --without-bus the programs get no session bus: libdbus then starts dbus-launch for Qt's
+accessibility bridge at the first show of every program, as happens nowhere but here.
+
+Usage: bench/run.py BUILD_DIR [--rounds N] [--idle-seconds S] [--without-bus]
 """
 
 import argparse
@@ -21,6 +27,7 @@ import subprocess
 import sys
 import time
 
+import first_frame_instructions
 from Xlib import X, display as xdisplay
 from Xlib.ext import damage
 from Xlib.protocol import event as xevent
@@ -42,8 +49,21 @@ def next_event(connection, deadline):
     return connection.next_event()
 
 
-def first_frame(executable):
-    """(seconds to the first paint, peak RSS in KiB, CPU seconds) of one run."""
+def program_environment(with_bus):
+    if with_bus:
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            sys.exit("no session bus: run inside dbus-run-session (as run.sh does), "
+                     "or give --without-bus")
+        # A desktop session starts the accessibility bus at login; here its D-Bus activation.
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                        "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                       stdout=subprocess.DEVNULL, check=True)
+        return dict(os.environ)
+    return {key: value for key, value in os.environ.items() if key != "DBUS_SESSION_BUS_ADDRESS"}
+
+
+def first_frame(command, environment):
+    """(seconds to the first paint, peak RSS in KiB, CPU seconds) of one run of the command."""
     connection = xdisplay.Display()
     root = connection.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
@@ -53,7 +73,8 @@ def first_frame(executable):
     connection.sync()
     damage_event = connection.extension_event.DamageNotify
     start = time.perf_counter()
-    process = subprocess.Popen([executable], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     deadline = start + 30
     painted = mapped = None
     while painted is None:
@@ -72,7 +93,7 @@ def first_frame(executable):
     _, status, usage = os.wait4(process.pid, 0)
     connection.close()
     if status != 0:
-        raise RuntimeError(f"{executable} exited with status {status}")
+        raise RuntimeError(f"{command} exited with status {status}")
     return painted, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
 
 
@@ -86,8 +107,9 @@ def context_switches(pid):
     return total
 
 
-def idle_wakeups(executable, seconds):
-    process = subprocess.Popen([executable], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def idle_wakeups(executable, seconds, environment):
+    process = subprocess.Popen([executable], env=environment, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     time.sleep(5)  # shown and settled
     before = context_switches(process.pid)
     time.sleep(seconds)
@@ -130,16 +152,23 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--idle-seconds", type=int, default=60)
+    parser.add_argument("--without-bus", action="store_true")
     args = parser.parse_args()
     programs = executables(os.path.abspath(args.build))
+    environment = program_environment(not args.without_bus)
+    # Held open for the whole run: an X server resets itself whenever its last client leaves,
+    # which no desktop's does. (Without a bus, dbus-launch's process happened to hold one.)
+    keeper = xdisplay.Display()
 
     for name in PROGRAMS:  # warm-up: caches, fontconfig, the X server
-        first_frame(programs[name])
-    rows = [{name: first_frame(programs[name]) for name in PROGRAMS} for _ in range(args.rounds)]
+        first_frame([programs[name]], environment)
+    rows = [{name: first_frame([programs[name]], environment) for name in PROGRAMS}
+            for _ in range(args.rounds)]
 
     median = lambda values: statistics.median(values)
     print(f"machine: {platform.machine()}, {os.cpu_count()} cores, {platform.release()}, "
-          f"{args.rounds} rounds")
+          f"{args.rounds} rounds, " + ("without a session bus" if args.without_bus else
+                                       "session bus and accessibility bus running"))
     print("| program | first frame (ms) | peak RSS (MiB) | CPU (ms) |")
     print("|---|---|---|---|")
     for name in PROGRAMS:
@@ -157,7 +186,7 @@ def main():
     print(f"chart: {chart_path}")
 
     for name in PROGRAMS:
-        wakeups, threads = idle_wakeups(programs[name], args.idle_seconds)
+        wakeups, threads = idle_wakeups(programs[name], args.idle_seconds, environment)
         ticks = args.idle_seconds // 5 if name != "empty" else 0
         print(f"idle {args.idle_seconds} s, {name}: {wakeups} context switches over {threads} "
               f"threads, against {ticks} timer ticks")
@@ -165,6 +194,9 @@ def main():
     paints, instructions = tick_cost(os.path.abspath(args.build))
     print("one tick:", " ".join(paints.split("\n")))
     print(f"one tick: {instructions:,.0f} instructions (callgrind, mean)")
+
+    first_frame_instructions.report(args.build, environment)
+    keeper.close()
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what the benchmark needs, builds, and runs it, printing the tables that
-# bench/README.md keeps: start-up, idle and ticks (run.py) and the edit box under heavy text
-# (heavy_text.py) on an Xvfb display of their own without a window manager, then what a screen
-# reader gets (screen_reader.py) in a desktop session with the accessibility bus.
+# bench/README.md keeps: start-up, idle, ticks and instructions (run.py) and the edit box under
+# heavy text (heavy_text.py) on an Xvfb display of their own without a window manager, with a
+# session bus as on a desktop, then what a screen reader gets (screen_reader.py) in a desktop
+# session with the accessibility bus.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/setup.sh --tests
@@ -19,6 +20,6 @@ if [ -n "$missing" ]; then
 fi
 sh tools/build.sh
 display="-screen 0 1280x1024x24 -nolisten tcp"
-xvfb-run -a -s "$display" /usr/bin/python3 bench/run.py build "$@"
+xvfb-run -a -s "$display" dbus-run-session -- /usr/bin/python3 bench/run.py build "$@"
 xvfb-run -a -s "$display" /usr/bin/python3 bench/heavy_text.py build
 exec sh tools/desktop-session.sh /usr/bin/python3 bench/screen_reader.py build

@@ -6,7 +6,7 @@
 # that Debian 12 and Debian 13 both have.
 set -eu
 
-packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev qt6-wayland
+packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-wayland
     nlohmann-json3-dev doctest-dev
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core"
 debian_systems="mmdebstrap debian-archive-keyring"

@@ -32,6 +32,22 @@ class WindowTest(unittest.TestCase):
         self.assertFalse(self.program.focused(pyatspi.ROLE_TEXT))
         print("screenshot:", screenshot(self.window, "desktop-window.png", frame=True))
 
+    def test_window_manager_gets_the_icon_at_every_size(self):
+        def icon_sizes():
+            output = run("xprop", "-id", str(self.window), "-len", "1000000", "-notype",
+                         "-f", "_NET_WM_ICON", "32c", "=$0+", "_NET_WM_ICON")
+            if "=" not in output:
+                return []
+            values = [int(value) for value in output.split("=", 1)[1].split(",")]
+            sizes, at = [], 0
+            while at + 2 <= len(values):  # width, height, then width × height pixels
+                sizes.append((values[at], values[at + 1]))
+                at += 2 + values[at] * values[at + 1]
+            return sorted(sizes)
+
+        expected = [(16, 16), (24, 24), (32, 32), (48, 48), (256, 256)]
+        wait_for(lambda: icon_sizes() == expected, 5, "the icon at every size")
+
     def test_click_writes_arrows_and_typing_keeps_the_focus(self):
         self.program.click(pyatspi.ROLE_PUSH_BUTTON)
         wait_for(lambda: self.program.edit_text() == ARROW_ROW, 5, "the arrows")

@@ -25,10 +25,20 @@ const QStringList Fallbacks = {
     QStringLiteral("Noto Sans CJK SC"),   QStringLiteral("Noto Color Emoji"),
 };
 
+// Whether fontconfig has the face, asked once a face: every control asks for its own font, and
+// each question costs a fontconfig substitution.
+bool Installed(const QString& face) {
+    static QHash<QString, bool> installed;
+    auto found = installed.constFind(face);
+    if (found == installed.cend())
+        found = installed.insert(face, QFontDatabase::hasFamily(face));
+    return *found;
+}
+
 } // namespace
 
 QStringList FontFamilies(const QString& face) {
-    const QString installed = QFontDatabase::hasFamily(face) ? face : Substitutes.value(face, face);
+    const QString installed = Installed(face) ? face : Substitutes.value(face, face);
     return QStringList{installed} + Fallbacks;
 }
 

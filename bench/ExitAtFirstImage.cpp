@@ -1,0 +1,53 @@
+// Preloaded into a program run under callgrind: the program ends as soon as its first image has
+// gone to the X server, so that the instructions counted are those from exec to the first
+// frame. The toolkit's backing store sends its images through one of these requests; the
+// program exits without running its destructors or exit handlers, which the count leaves out.
+#include <xcb/xcb.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+// The library's own function. Not through RTLD_NEXT: libxcb-shm is loaded with Qt's X11 plugin,
+// outside the global scope that RTLD_NEXT searches.
+template <typename Function> Function Original(const char* library, const char* name) {
+    return reinterpret_cast<Function>(dlsym(dlopen(library, RTLD_LAZY | RTLD_NOLOAD), name));
+}
+
+[[noreturn]] void ExitAfter(xcb_connection_t* connection) {
+    xcb_flush(connection);
+    _exit(0);
+}
+
+} // namespace
+
+extern "C" {
+
+// libxcb-shm's (its header is in a development package of its own).
+xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t*, xcb_drawable_t, xcb_gcontext_t, uint16_t,
+                                    uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, int16_t,
+                                    int16_t, uint8_t, uint8_t, uint8_t, uint32_t, uint32_t);
+
+xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawable_t drawable,
+                                xcb_gcontext_t gc, uint16_t width, uint16_t height, int16_t x,
+                                int16_t y, uint8_t left_pad, uint8_t depth, uint32_t length,
+                                const uint8_t* data) {
+    static const auto next = Original<decltype(&xcb_put_image)>("libxcb.so.1", "xcb_put_image");
+    next(c, format, drawable, gc, width, height, x, y, left_pad, depth, length, data);
+    ExitAfter(c);
+}
+
+xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                                    uint16_t total_width, uint16_t total_height, uint16_t src_x,
+                                    uint16_t src_y, uint16_t src_width, uint16_t src_height,
+                                    int16_t dst_x, int16_t dst_y, uint8_t depth, uint8_t format,
+                                    uint8_t send_event, uint32_t shmseg, uint32_t offset) {
+    using Function = decltype(&xcb_shm_put_image);
+    static const auto next = Original<Function>("libxcb-shm.so.0", "xcb_shm_put_image");
+    next(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x,
+         dst_y, depth, format, send_event, shmseg, offset);
+    ExitAfter(c);
+}
+
+} // extern "C"
