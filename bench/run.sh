@@ -6,18 +6,7 @@
 # session with the accessibility bus.
 set -eu
 cd "$(dirname "$0")/.."
-sh tools/setup.sh --tests
-missing=""
-for package in python3-xlib gnuplot-nox valgrind; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
-        missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    # shellcheck disable=SC2086
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
-fi
+sh tools/setup.sh --bench
 sh tools/build.sh
 display="-screen 0 1280x1024x24 -nolisten tcp"
 xvfb-run -a -s "$display" dbus-run-session -- /usr/bin/python3 bench/run.py build "$@"

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages that are missing: those the program's build needs; with
 # --release also those that make the packages of both platforms; with --tests also those of
-# every test, the benchmark and Wine to run the Windows build; with --debian-systems those that
-# make the fresh Debian systems the tests run in (tools/debian-system.sh). Every name is one
-# that Debian 12 and Debian 13 both have.
+# every test and Wine to run the Windows build; with --bench those of the tests and the
+# benchmark's own; with --debian-systems those that make the fresh Debian systems the tests run
+# in (tools/debian-system.sh). Every name is one that Debian 12 and Debian 13 both have.
 set -eu
 
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-wayland
@@ -11,15 +11,16 @@ packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev libfontco
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core"
 debian_systems="mmdebstrap debian-archive-keyring"
 release="g++-mingw-w64-x86-64-posix nsis dpkg-dev file git"
+tests="$debian_systems $release
+    xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 at-spi2-core
+    python3-pyatspi qt6ct clang libclang-rt-dev weston valgrind
+    desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile
+    ibus ibus-libpinyin"
+bench="python3-xlib gnuplot-nox"
 case "${1:-}" in
 --release) packages="$packages $release" ;;
---tests)
-    packages="$packages $debian_systems $release
-        xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 at-spi2-core
-        python3-pyatspi qt6ct clang libclang-rt-dev weston valgrind
-        desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile
-        ibus ibus-libpinyin"
-    ;;
+--tests) packages="$packages $tests" ;;
+--bench) packages="$packages $tests $bench" ;;
 --debian-systems) packages=$debian_systems ;;
 esac
 
