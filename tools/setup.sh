@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that are missing: those the program's build needs; with
 # --release also those that make the packages of both platforms; with --tests also those of
-# every test and Wine to run the Windows build; with --bench those of the tests and the
+# every test (llvm for the sanitizers' symbolizer, without which their reports print warnings
+# and no stacks) and Wine to run the Windows build; with --bench those of the tests and the
 # benchmark's own; with --debian-systems those that make the fresh Debian systems the tests run
 # in (tools/debian-system.sh). Every name is one that Debian 12 and Debian 13 both have.
 set -eu
@@ -13,7 +14,7 @@ debian_systems="mmdebstrap debian-archive-keyring"
 release="g++-mingw-w64-x86-64-posix nsis dpkg-dev file git"
 tests="$debian_systems $release
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 at-spi2-core
-    python3-pyatspi qt6ct clang libclang-rt-dev weston valgrind
+    python3-pyatspi qt6ct clang libclang-rt-dev llvm weston valgrind
     desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile
     ibus ibus-libpinyin"
 bench="python3-xlib gnuplot-nox"
