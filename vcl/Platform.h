@@ -7,7 +7,9 @@
 // alone, which calls these functions; a backend reads the classes' public members, and tells
 // the core what happened on its side only through vcl::core, at the end of this header. Its own
 // code lives in a namespace of its own (vcl::qt, vcl::win32, vcl::headless). tests/contract
-// checks both for every backend built.
+// checks both for every backend built. Beside these functions, a backend has its start-up code
+// (its Startup.cpp, CMake's vcl_startup): the process's entry point, which creates Application
+// and calls ProgramMain (vcl/Startup.h), and the CMake functions vcl/CMakeLists.txt names.
 //
 // Places and sizes are in pixels at 96 dpi; each backend scales them to the screen's density.
 
