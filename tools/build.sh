@@ -1,5 +1,5 @@
 #!/bin/sh
-# Usage: build.sh [--release | --program | --sanitize | --windows] [CMAKE_OPTION...]
+# Usage: build.sh [--release | --program | --sanitize | --windows | --headless] [CMAKE_OPTION...]
 # Configures and builds one of the builds that CMakePresets.json sets up: the release build into
 # build/ (with --program the program alone, without the tests and the benchmark); with
 # --sanitize the AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer build (clang,
@@ -15,7 +15,8 @@ case "$mode" in
 --program) preset=release target="--target unicode-examples" ;;
 --sanitize) preset=sanitize ;;
 --windows) preset=windows ;;
-*) echo "usage: build.sh [--release | --program | --sanitize | --windows] [CMAKE_OPTION...]" >&2 && exit 2 ;;
+--headless) preset=headless ;;
+*) echo "usage: build.sh [--release | --program | --sanitize | --windows | --headless] [CMAKE_OPTION...]" >&2 && exit 2 ;;
 esac
 cmake --preset "$preset" "$@" >/dev/null
 # shellcheck disable=SC2086

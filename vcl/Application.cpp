@@ -1,8 +1,36 @@
 #include "vcl/Forms.h"
 
+#include "vcl/Platform.h"
+
 #include <exception>
 
 TApplication* Application = nullptr;
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() {
+    // The forms' windows go before the platform's side of the application.
+    DestroyComponents();
+    vcl::platform::FinishApplication(platform_);
+}
+
+void TApplication::Initialize() {
+    if (!platform_)
+        platform_ = vcl::platform::InitializeApplication();
+}
+
+void TApplication::Run() {
+    if (mainForm_)
+        vcl::platform::RunEventLoop(*this);
+}
+
+UnicodeString TApplication::Title() const {
+    return vcl::platform::ApplicationTitle();
+}
+
+void TApplication::ShowException(const Exception* E) {
+    vcl::platform::ShowError(Title(), E->Message);
+}
 
 void TApplication::FormCreated(TForm* form) {
     if (!mainForm_)

@@ -37,18 +37,19 @@ class TControl : public TComponent {
     TWindowHandle Handle() const { return handle_; }
 
   protected:
-    TControl(TComponent* AOwner, TWindowHandle handle);
+    explicit TControl(TComponent* AOwner);
+
+    // Once, in the control class's constructor: the window the platform made for the control.
+    void SetHandle(TWindowHandle handle) { handle_ = handle; }
 
     // Records the size the control gave itself, as AutoSize does.
     void SizeChangedTo(int width, int height);
 
   private:
-    // Each platform's: puts the window at the control's place and size, in the control's font.
+    // Puts the window at the control's place and size.
     void UpdateBounds();
-    void UpdateFont();
-    void UpdateParent();
 
-    TWindowHandle handle_;
+    TWindowHandle handle_{};
     TWinControl* parent_ = nullptr;
     int left_ = 0;
     int top_ = 0;

@@ -20,7 +20,7 @@ class TTimer : public TComponent {
     TTimerHandle Handle() const { return timer_; }
 
   private:
-    // Each platform's: starts the timer when enabled with a positive interval, else stops it.
+    // Starts the timer when enabled with a positive interval, else stops it.
     void Update();
 
     TTimerHandle timer_{};

@@ -2,6 +2,7 @@
 
 #include "vcl/Events.h"
 #include "vcl/FormReader.h"
+#include "vcl/Platform.h"
 
 #include <algorithm>
 
@@ -13,14 +14,38 @@ TForm::TForm(TComponent* AOwner, const std::string& className,
 
 TForm::TForm(TComponent* AOwner, const std::string& className, std::string_view definition,
              std::initializer_list<THandler> handlers)
-    : TWinControl(AOwner, NewWindow(*this)), className_(className) {
+    : TWinControl(AOwner), className_(className) {
+    SetHandle(vcl::platform::NewFormWindow(*this));
     vcl::ReadFormDefinition(*this, className, definition, handlers);
 }
 
 TForm::~TForm() = default;
 
-void TForm::Paint() {
-    vcl::RaiseEvent(OnPaint, this);
+UnicodeString TForm::Caption() const {
+    return vcl::platform::FormCaption(Handle());
+}
+
+void TForm::SetCaption(const UnicodeString& caption) {
+    vcl::platform::SetFormCaption(Handle(), caption);
+}
+
+void TForm::SetClientWidth(int width) {
+    SizeChangedTo(width, Height());
+    vcl::platform::SetFormClientSize(Handle(), Width(), Height());
+}
+
+void TForm::SetClientHeight(int height) {
+    SizeChangedTo(Width(), height);
+    vcl::platform::SetFormClientSize(Handle(), Width(), Height());
+}
+
+void TForm::SetColor(TColor color) {
+    color_ = color;
+    vcl::platform::SetFormColour(Handle(), color);
+}
+
+void TForm::Show() {
+    vcl::platform::ShowForm(Handle());
 }
 
 TComponent* TForm::Claim(const std::string& name) {
@@ -42,5 +67,18 @@ void TForm::AfterConstruction() {
         if (std::find(published_.begin(), published_.end(), component->Name()) == published_.end())
             throw FormDefinitionError(className_, component->Name(), {},
                                       className_ + " publishes no member of that name");
+    }
+}
+
+void vcl::core::SurfacePainted(TForm& form) {
+    vcl::RaiseEvent(form.OnPaint, &form);
+}
+
+void vcl::core::DensityChanged(TForm& form) {
+    for (TComponent* component : form.Components()) {
+        if (auto* control = dynamic_cast<TControl*>(component)) {
+            control->SetFont(control->Font());
+            control->SetLeft(control->Left()); // places it again at the new density
+        }
     }
 }

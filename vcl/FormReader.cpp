@@ -161,7 +161,7 @@ Json::object_t ParseDefinition(std::string_view bytes, const Place& place) {
 } // namespace
 
 std::string StoredFormDefinitionOf(const std::string& className) {
-    std::optional<std::string> bytes = StoredFormDefinition(UpperCase(className));
+    std::optional<std::string> bytes = platform::StoredFormDefinition(UpperCase(className));
     if (!bytes)
         throw FormDefinitionError(className, {}, {}, "is missing from the program's resources");
     return std::move(*bytes);

@@ -4,15 +4,14 @@
 #include "vcl/SysUtils.h"
 
 #include <initializer_list>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace vcl {
-class TFormWindow; // the backend's window of a form
-} // namespace vcl
+namespace vcl::platform {
+struct ApplicationState;
+} // namespace vcl::platform
 
 // A top-level window whose controls, properties and event bindings come from a stored form
 // definition, read when the form is constructed.
@@ -69,11 +68,6 @@ class TForm : public TWinControl {
     }
 
   private:
-    // The platform's window of a form, which reports paints of the form's surface.
-    friend class vcl::TFormWindow;
-    static TWindowHandle NewWindow(TForm& form);
-    void Paint();
-
     TComponent* Claim(const std::string& name);
     [[noreturn]] void ThrowPublishedClassMismatch(const std::string& name) const;
 
@@ -121,8 +115,7 @@ class TApplication : public TComponent {
   private:
     void FormCreated(TForm* form);
 
-    struct TPlatform; // each platform's own state
-    std::unique_ptr<TPlatform> platform_;
+    vcl::platform::ApplicationState* platform_ = nullptr; // once initialised
     TForm* mainForm_ = nullptr;
 };
 

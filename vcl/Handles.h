@@ -12,6 +12,13 @@ class QTimer;
 class QWidget;
 using TWindowHandle = QWidget*;
 using TTimerHandle = QTimer*;
+#elif defined(VCL_BACKEND_HEADLESS) // records in memory
+namespace vcl::headless {
+struct Timer;
+struct Window;
+} // namespace vcl::headless
+using TWindowHandle = vcl::headless::Window*;
+using TTimerHandle = vcl::headless::Timer*;
 #else
-#error "no backend: CMake's VCL_BACKEND defines VCL_BACKEND_QT or VCL_BACKEND_WIN32"
+#error "no backend: CMake's VCL_BACKEND defines VCL_BACKEND_QT, VCL_BACKEND_WIN32 or VCL_BACKEND_HEADLESS"
 #endif

@@ -9,7 +9,7 @@ UnicodeString::UnicodeString(const char16_t* text, int length)
     : UnicodeString(std::u16string(text, length)) {}
 
 UnicodeString::UnicodeString(const char* text)
-    : UnicodeString(text ? vcl::DecodeDefaultCodePage(text) : std::u16string()) {}
+    : UnicodeString(text ? vcl::platform::DecodeDefaultCodePage(text) : std::u16string()) {}
 
 UnicodeString::UnicodeString(std::u16string&& units) {
     if (!units.empty())
@@ -17,7 +17,7 @@ UnicodeString::UnicodeString(std::u16string&& units) {
 }
 
 UnicodeString UnicodeString::FromUtf8(std::string_view text) {
-    return UnicodeString(vcl::DecodeUtf8(text));
+    return UnicodeString(vcl::platform::DecodeUtf8(text));
 }
 
 int UnicodeString::Length() const {

@@ -48,7 +48,7 @@ TEST_CASE("8-bit ASCII text is the same under any default code page") {
     CHECK(UnicodeString("Have a coffee!") == UnicodeString(u"Have a coffee!"));
 }
 
-#if defined(VCL_BACKEND_QT)
+#if defined(VCL_BACKEND_QT) || defined(VCL_BACKEND_HEADLESS)
 TEST_CASE("8-bit text follows the locale's charset") {
     struct Row {
         const char* locale;

@@ -1,5 +1,6 @@
-#include "vcl/Forms.h"
+#include "vcl/Platform.h"
 
+#include "vcl/Forms.h"
 #include "vcl/qt/ProgramIdentity.h"
 #include "vcl/qt/QtText.h"
 #if defined(Q_OS_LINUX)
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 using namespace vcl::qt;
 
@@ -63,7 +65,9 @@ class IconAfterFirstPaint : public QObject {
 
 } // namespace
 
-struct TApplication::TPlatform {
+namespace vcl::platform {
+
+struct ApplicationState {
 #if defined(Q_OS_LINUX)
     StartupThread startupThread; // first: it starts at once
 #endif
@@ -76,23 +80,14 @@ struct TApplication::TPlatform {
 #endif
 #if defined(Q_OS_LINUX)
     // The bus connection the second thread makes needs the application object.
-    ~TPlatform() {
+    ~ApplicationState() {
         startupThread.Join();
     }
 #endif
 };
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
-
-TApplication::~TApplication() {
-    // The forms' widgets must go before the QApplication.
-    DestroyComponents();
-}
-
-void TApplication::Initialize() {
-    if (platform_)
-        return;
-    auto state = std::make_unique<TPlatform>();
+ApplicationState* InitializeApplication() {
+    auto state = std::make_unique<ApplicationState>();
     if (!QApplication::instance()) {
 #if defined(Q_OS_LINUX)
         const QString missing = MissingDisplay();
@@ -117,31 +112,35 @@ void TApplication::Initialize() {
 #if defined(Q_OS_UNIX)
     state->terminationSignals = std::make_unique<TerminationSignals>();
 #endif
-    platform_ = std::move(state);
+    return state.release();
 }
 
-void TApplication::Run() {
-    if (!mainForm_)
-        return;
-    mainForm_->Show();
+// The QApplication goes last: after the forms' widgets, which the core has destroyed.
+void FinishApplication(ApplicationState* state) {
+    delete state;
+}
+
+void RunEventLoop(const TApplication& application) {
+    application.MainForm()->Show();
     QApplication::exec();
 }
 
-UnicodeString TApplication::Title() const {
+UnicodeString ApplicationTitle() {
     if (QCoreApplication::instance())
         return ToUnicodeString(QCoreApplication::applicationName());
     return ToUnicodeString(QFileInfo(QString::fromLocal8Bit(ProgramName())).fileName());
 }
 
-void TApplication::ShowException(const Exception* E) {
-    const QString message = ToQString(E->Message);
+void ShowError(const UnicodeString& title, const UnicodeString& message) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s: %s\n", ToQString(Title()).toLocal8Bit().constData(),
-                     message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", ToQString(title).toLocal8Bit().constData(),
+                     ToQString(message).toLocal8Bit().constData());
         return;
     }
     SetApplicationIcon(); // when no window has been painted yet
-    QMessageBox box(QMessageBox::Critical, ToQString(Title()), message, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(message), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }
+
+} // namespace vcl::platform

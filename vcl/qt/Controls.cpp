@@ -1,4 +1,4 @@
-#include "vcl/Controls.h"
+#include "vcl/Platform.h"
 
 #include "vcl/qt/Graphics.h"
 #include "vcl/qt/SystemColours.h"
@@ -7,30 +7,32 @@
 
 using namespace vcl::qt;
 
-TControl::~TControl() {
-    // The controls this one owns have widgets inside this one's: they go first.
-    DestroyComponents();
-    delete handle_;
+namespace vcl::platform {
+
+void DestroyControlWindow(TWindowHandle window) {
+    delete window;
 }
 
-void TControl::UpdateParent() {
-    handle_->setParent(parent_ ? parent_->Handle() : nullptr);
-    handle_->setVisible(parent_ != nullptr);
+void SetWindowParent(TWindowHandle window, TWindowHandle parent, bool /*windowed*/) {
+    window->setParent(parent);
+    window->setVisible(parent != nullptr);
 }
 
-void TControl::UpdateBounds() {
-    handle_->setGeometry(left_, top_, width_, height_);
+void SetWindowBounds(TWindowHandle window, int left, int top, int width, int height) {
+    window->setGeometry(left, top, width, height);
 }
 
-void TControl::UpdateFont() {
-    handle_->setFont(ToQFont(font_));
-    ShowInSystemColour(*handle_, handle_->foregroundRole(), font_.Color);
+void SetWindowFont(TWindowHandle window, const TFont& font) {
+    window->setFont(ToQFont(font));
+    ShowInSystemColour(*window, window->foregroundRole(), font.Color);
 }
 
-void TWinControl::SetFocus() {
-    Handle()->setFocus(Qt::OtherFocusReason);
+void FocusWindow(TWindowHandle window) {
+    window->setFocus(Qt::OtherFocusReason);
 }
 
-bool TWinControl::Focused() const {
-    return Handle()->hasFocus();
+bool WindowFocused(TWindowHandle window) {
+    return window->hasFocus();
 }
+
+} // namespace vcl::platform

@@ -1,22 +1,30 @@
-#include "vcl/ExtCtrls.h"
+#include "vcl/Platform.h"
 
-#include "vcl/Events.h"
+#include "vcl/ExtCtrls.h"
 
 #include <QTimer>
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), timer_(new QTimer) {
-    timer_->setTimerType(Qt::PreciseTimer); // a coarse timer may stray by 5% of the interval
-    QObject::connect(timer_, &QTimer::timeout, [this] { vcl::RaiseEvent(OnTimer, this); });
-    Update();
+namespace vcl::platform {
+
+TTimerHandle NewTimer(TTimer& timer) {
+    auto* qtimer = new QTimer;
+    qtimer->setTimerType(Qt::PreciseTimer); // a coarse timer may stray by 5% of the interval
+    QObject::connect(qtimer, &QTimer::timeout, [&timer] { core::TimerElapsed(timer); });
+    return qtimer;
 }
 
-TTimer::~TTimer() {
-    delete timer_;
+TTimerHandle StartTimer(TTimer& timer, int milliseconds) {
+    timer.Handle()->start(milliseconds);
+    return timer.Handle();
 }
 
-void TTimer::Update() {
-    if (enabled_ && interval_ > 0)
-        timer_->start(interval_);
-    else
-        timer_->stop();
+TTimerHandle StopTimer(TTimer& timer) {
+    timer.Handle()->stop();
+    return timer.Handle();
 }
+
+void DestroyTimer(TTimer& timer) {
+    delete timer.Handle();
+}
+
+} // namespace vcl::platform

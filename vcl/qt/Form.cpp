@@ -1,5 +1,6 @@
-#include "vcl/Forms.h"
+#include "vcl/Platform.h"
 
+#include "vcl/Forms.h"
 #include "vcl/qt/PopupExposures.h"
 #include "vcl/qt/QtText.h"
 #include "vcl/qt/SystemColours.h"
@@ -12,18 +13,15 @@
 
 #include <memory>
 
-using namespace vcl::qt;
-using vcl::TFormWindow;
-
-namespace vcl {
+namespace vcl::qt {
 
 // Raises its form's OnPaint when part of the form's own surface, outside its windowed controls,
 // is painted or exposed. Qt serves an uncovered or restored window from its backing store
 // without painting, so the window's expose events count as well as the widget's paint events;
 // what a menu, a tooltip or an input method's window leaves behind is not the form uncovered.
-class TFormWindow : public QWidget {
+class FormWindow : public QWidget {
   public:
-    explicit TFormWindow(TForm& form) : form_(form) {}
+    explicit FormWindow(TForm& form) : form_(form) {}
 
   protected:
     void paintEvent(QPaintEvent* event) override { SurfacePainted(event->region()); }
@@ -66,7 +64,7 @@ class TFormWindow : public QWidget {
             this,
             [this] {
                 paintPending_ = false;
-                form_.Paint();
+                core::SurfacePainted(form_);
             },
             Qt::QueuedConnection);
     }
@@ -76,48 +74,45 @@ class TFormWindow : public QWidget {
     bool paintPending_ = false;
 };
 
-} // namespace vcl
+} // namespace vcl::qt
 
 namespace {
 
 // Screen readers meet a form as a window (a frame), not as a plain pane.
 QAccessibleInterface* FormAccessible(const QString&, QObject* object) {
-    if (auto* form = dynamic_cast<TFormWindow*>(object))
+    if (auto* form = dynamic_cast<vcl::qt::FormWindow*>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
 }
 
 } // namespace
 
-TWindowHandle TForm::NewWindow(TForm& form) {
+namespace vcl::platform {
+
+TWindowHandle NewFormWindow(TForm& form) {
     static const bool accessibleAsWindow = (QAccessible::installFactory(FormAccessible), true);
     Q_UNUSED(accessibleAsWindow);
-    return new TFormWindow(form);
+    return new qt::FormWindow(form);
 }
 
-UnicodeString TForm::Caption() const {
-    return ToUnicodeString(Handle()->windowTitle());
+UnicodeString FormCaption(TWindowHandle form) {
+    return qt::ToUnicodeString(form->windowTitle());
 }
 
-void TForm::SetCaption(const UnicodeString& caption) {
-    Handle()->setWindowTitle(ToQString(caption));
+void SetFormCaption(TWindowHandle form, const UnicodeString& caption) {
+    form->setWindowTitle(qt::ToQString(caption));
 }
 
-void TForm::SetClientWidth(int width) {
-    Handle()->resize(width, Handle()->height());
-    SizeChangedTo(width, Handle()->height());
+void SetFormClientSize(TWindowHandle form, int width, int height) {
+    form->resize(width, height);
 }
 
-void TForm::SetClientHeight(int height) {
-    Handle()->resize(Handle()->width(), height);
-    SizeChangedTo(Handle()->width(), height);
+void SetFormColour(TWindowHandle form, TColor color) {
+    qt::ShowInSystemColour(*form, form->backgroundRole(), color);
 }
 
-void TForm::SetColor(TColor color) {
-    color_ = color;
-    ShowInSystemColour(*Handle(), Handle()->backgroundRole(), color);
+void ShowForm(TWindowHandle form) {
+    form->show();
 }
 
-void TForm::Show() {
-    Handle()->show();
-}
+} // namespace vcl::platform

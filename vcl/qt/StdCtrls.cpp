@@ -1,4 +1,4 @@
-#include "vcl/StdCtrls.h"
+#include "vcl/Platform.h"
 
 #include "vcl/qt/QtText.h"
 #include "vcl/qt/lineedit/AccessibleLineEdit.h"
@@ -15,19 +15,41 @@ using namespace vcl::qt;
 
 namespace {
 
-QPushButton* ButtonWidget(const TButton& button) {
-    return static_cast<QPushButton*>(button.Handle());
+QPushButton* ButtonWidget(TWindowHandle button) {
+    return static_cast<QPushButton*>(button);
 }
-QLineEdit* EditWidget(const TEdit& edit) {
-    return static_cast<QLineEdit*>(edit.Handle());
+QLineEdit* EditWidget(TWindowHandle edit) {
+    return static_cast<QLineEdit*>(edit);
 }
-QLabel* LabelWidget(const TLabel& label) {
-    return static_cast<QLabel*>(label.Handle());
+QLabel* LabelWidget(TWindowHandle label) {
+    return static_cast<QLabel*>(label);
+}
+
+} // namespace
+
+namespace vcl::platform {
+
+TWindowHandle NewButtonWindow(TButton& button, TComponent* /*owner*/) {
+    auto* pushButton = new QPushButton;
+    // Enter (or Return) clicks the button while it has the focus, as Space does. Outside a
+    // dialog a QPushButton takes Enter only when auto-default; it then shows as the default
+    // button while it has the focus.
+    pushButton->setAutoDefault(true);
+    QObject::connect(pushButton, &QPushButton::clicked, [&button] { core::ButtonClicked(button); });
+    return pushButton;
+}
+
+UnicodeString ButtonCaption(TWindowHandle button) {
+    return ToUnicodeString(ButtonWidget(button)->text());
+}
+
+void SetButtonCaption(TWindowHandle button, const UnicodeString& caption) {
+    ButtonWidget(button)->setText(ToQString(caption));
 }
 
 // QLineEdit's two shortcomings worked around (vcl/qt/lineedit/): LineEdit stays idle under
 // heavy text, and screen readers get its text in characters.
-QLineEdit* NewUnlimitedLineEdit() {
+TWindowHandle NewEditWindow(TEdit& /*edit*/, TComponent* /*owner*/) {
     auto* lineEdit = new LineEdit;
     MakeAccessibleInCharacters(
         lineEdit, {[lineEdit](int from, int to) { return lineEdit->TextRect(from, to); },
@@ -38,67 +60,38 @@ QLineEdit* NewUnlimitedLineEdit() {
     return lineEdit;
 }
 
-QLabel* NewPlainTextLabel() {
+UnicodeString EditText(TWindowHandle edit) {
+    return ToUnicodeString(EditWidget(edit)->text());
+}
+
+void SetEditText(TWindowHandle edit, const UnicodeString& text) {
+    QLineEdit* lineEdit = EditWidget(edit);
+    lineEdit->setText(ToQString(text));
+    lineEdit->setCursorPosition(0);
+}
+
+int EditNaturalHeight(TWindowHandle edit) {
+    return edit->sizeHint().height();
+}
+
+TWindowHandle NewLabelWindow(TLabel& /*label*/, TComponent* /*owner*/) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-} // namespace
-
-TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton) {
-    SetWidth(75);
-    SetHeight(25);
-    // Enter (or Return) clicks the button while it has the focus, as Space does. Outside a
-    // dialog a QPushButton takes Enter only when auto-default; it then shows as the default
-    // button while it has the focus.
-    ButtonWidget(*this)->setAutoDefault(true);
-    QObject::connect(ButtonWidget(*this), &QPushButton::clicked, [this] { Click(); });
+UnicodeString LabelCaption(TWindowHandle label) {
+    return ToUnicodeString(LabelWidget(label)->text());
 }
 
-UnicodeString TButton::Caption() const {
-    return ToUnicodeString(ButtonWidget(*this)->text());
+void SetLabelCaption(TWindowHandle label, const UnicodeString& caption) {
+    LabelWidget(label)->setText(ToQString(caption));
 }
 
-void TButton::SetCaption(const UnicodeString& caption) {
-    ButtonWidget(*this)->setText(ToQString(caption));
-}
-
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, NewUnlimitedLineEdit()) {
-    SetWidth(121);
-    SetHeight(21);
-}
-
-UnicodeString TEdit::Text() const {
-    return ToUnicodeString(EditWidget(*this)->text());
-}
-
-void TEdit::SetText(const UnicodeString& text) {
-    QLineEdit* lineEdit = EditWidget(*this);
-    lineEdit->setText(ToQString(text));
-    lineEdit->setCursorPosition(0);
-}
-
-void TEdit::Loaded() {
-    if (AutoSize())
-        SetHeight(Handle()->sizeHint().height());
-}
-
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, NewPlainTextLabel()) {}
-
-UnicodeString TLabel::Caption() const {
-    return ToUnicodeString(LabelWidget(*this)->text());
-}
-
-void TLabel::SetCaption(const UnicodeString& caption) {
-    LabelWidget(*this)->setText(ToQString(caption));
-    AdjustSize();
-}
-
-void TLabel::AdjustSize() {
-    if (!autoSize_)
-        return;
-    QLabel* label = LabelWidget(*this);
+// Measured as Qt sizes a widget to its contents, which sizes the label at once.
+Size LabelNaturalSize(TWindowHandle label) {
     label->adjustSize();
-    SizeChangedTo(label->width(), label->height());
+    return {label->width(), label->height()};
 }
+
+} // namespace vcl::platform

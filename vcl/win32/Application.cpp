@@ -1,5 +1,6 @@
-#include "vcl/Forms.h"
+#include "vcl/Platform.h"
 
+#include "vcl/Forms.h"
 #include "vcl/win32/ShowCommand.h"
 #include "vcl/win32/Text.h"
 
@@ -9,40 +10,36 @@
 
 using namespace vcl::win32;
 
-// Set up once Initialize has run.
-struct TApplication::TPlatform {};
+namespace vcl::platform {
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+// Nothing to keep: InitializeApplication has registered the common controls' classes.
+struct ApplicationState {};
 
-TApplication::~TApplication() {
-    DestroyComponents();
-}
-
-void TApplication::Initialize() {
-    if (platform_)
-        return;
+ApplicationState* InitializeApplication() {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    platform_ = std::make_unique<TPlatform>();
+    return new ApplicationState;
 }
 
-void TApplication::Run() {
-    if (!mainForm_)
-        return;
-    const HWND mainWindow = mainForm_->Handle();
+void FinishApplication(ApplicationState* state) {
+    delete state;
+}
+
+void RunEventLoop(const TApplication& application) {
+    const HWND mainWindow = application.MainForm()->Handle();
     ShowWindow(mainWindow, StartupShowCommand());
     UpdateWindow(mainWindow);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // Tab and Shift+Tab move the focus among the main form's controls.
-        if (mainForm_ && IsDialogMessageW(mainForm_->Handle(), &message))
+        if (application.MainForm() && IsDialogMessageW(application.MainForm()->Handle(), &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
 }
 
-UnicodeString TApplication::Title() const {
+UnicodeString ApplicationTitle() {
     std::wstring path(MAX_PATH, L'\0');
     DWORD length = 0;
     while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
@@ -57,6 +54,8 @@ UnicodeString TApplication::Title() const {
     return ToUnicodeString(name.c_str(), static_cast<int>(name.size()));
 }
 
-void TApplication::ShowException(const Exception* E) {
-    MessageBoxW(GetActiveWindow(), Wide(E->Message), Wide(Title()), MB_ICONERROR | MB_OK);
+void ShowError(const UnicodeString& title, const UnicodeString& message) {
+    MessageBoxW(GetActiveWindow(), Wide(message), Wide(title), MB_ICONERROR | MB_OK);
 }
+
+} // namespace vcl::platform

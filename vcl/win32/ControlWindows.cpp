@@ -44,10 +44,9 @@ LRESULT DefaultControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
-void AttachControl(TControl& control, ControlProcedure procedure) {
-    SetWindowLongPtrW(control.Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
-    SetWindowSubclass(control.Handle(), SubclassProcedure, 0,
-                      reinterpret_cast<DWORD_PTR>(procedure));
+void AttachControl(TControl& control, HWND window, ControlProcedure procedure) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+    SetWindowSubclass(window, SubclassProcedure, 0, reinterpret_cast<DWORD_PTR>(procedure));
 }
 
 TControl* ControlOf(HWND window) {

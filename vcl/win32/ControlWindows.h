@@ -20,7 +20,7 @@ LRESULT DefaultControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // The control behind a window, recorded in the window's user data, or null. Attaching puts the
 // control's procedure in front of its window's.
-void AttachControl(TControl& control, ControlProcedure procedure);
+void AttachControl(TControl& control, HWND window, ControlProcedure procedure);
 TControl* ControlOf(HWND window);
 
 // Sends a WM_COMMAND or WM_CTLCOLOR* message that a control's window sent its parent back to

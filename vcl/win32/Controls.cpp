@@ -1,5 +1,6 @@
-#include "vcl/Controls.h"
+#include "vcl/Platform.h"
 
+#include "vcl/Controls.h"
 #include "vcl/win32/ControlWindows.h"
 #include "vcl/win32/Graphics.h"
 
@@ -15,14 +16,14 @@ HWND FormWindowOf(HWND window) {
 // moves among them in that order. Labels come after them all, so that none precedes an edit box
 // it does not describe: screen readers name an edit box after the static text just before it
 // (oleacc, on Windows and Wine).
-HWND PlaceInZOrder(const TControl& control) {
-    if (!dynamic_cast<const TWinControl*>(&control))
+HWND PlaceInZOrder(HWND window, bool windowed) {
+    if (!windowed)
         return HWND_BOTTOM;
     HWND lastWindowed = HWND_TOP;
-    for (HWND sibling = GetWindow(control.Handle(), GW_HWNDFIRST); sibling;
+    for (HWND sibling = GetWindow(window, GW_HWNDFIRST); sibling;
          sibling = GetWindow(sibling, GW_HWNDNEXT)) {
         const auto* joined = dynamic_cast<TWinControl*>(ControlOf(sibling));
-        if (sibling != control.Handle() && joined && joined->Parent())
+        if (sibling != window && joined && joined->Parent())
             lastWindowed = sibling;
     }
     return lastWindowed;
@@ -30,41 +31,44 @@ HWND PlaceInZOrder(const TControl& control) {
 
 } // namespace
 
-TControl::~TControl() {
-    DestroyComponents();
+namespace vcl::platform {
+
+void DestroyControlWindow(TWindowHandle window) {
     // A form's window takes its children with it; theirs may be gone already.
-    if (IsWindow(handle_)) {
-        SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-        DestroyWindow(handle_);
+    if (IsWindow(window)) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
     }
 }
 
-void TControl::UpdateParent() {
-    ::SetParent(handle_, parent_ ? parent_->Handle() : ParkingWindow());
-    SetWindowPos(handle_, PlaceInZOrder(*this), 0, 0, 0, 0,
+void SetWindowParent(TWindowHandle window, TWindowHandle parent, bool windowed) {
+    ::SetParent(window, parent ? parent : ParkingWindow());
+    SetWindowPos(window, PlaceInZOrder(window, windowed), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ShowWindow(handle_, parent_ ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(window, parent ? SW_SHOWNA : SW_HIDE);
 }
 
-void TControl::UpdateBounds() {
-    const UINT dpi = WindowDpi(handle_);
-    MoveWindow(handle_, Scaled(left_, dpi), Scaled(top_, dpi), Scaled(width_, dpi),
-               Scaled(height_, dpi), TRUE);
+void SetWindowBounds(TWindowHandle window, int left, int top, int width, int height) {
+    const UINT dpi = WindowDpi(window);
+    MoveWindow(window, Scaled(left, dpi), Scaled(top, dpi), Scaled(width, dpi), Scaled(height, dpi),
+               TRUE);
 }
 
-void TControl::UpdateFont() {
-    SendMessageW(handle_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(FontHandle(font_, WindowDpi(handle_))), TRUE);
+void SetWindowFont(TWindowHandle window, const TFont& font) {
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(font, WindowDpi(window))),
+                 TRUE);
 }
 
-void TWinControl::SetFocus() {
-    const HWND form = FormWindowOf(Handle());
+void FocusWindow(TWindowHandle window) {
+    const HWND form = FormWindowOf(window);
     if (GetActiveWindow() == form)
-        ::SetFocus(Handle());
+        ::SetFocus(window);
     else
-        SetPropW(form, FocusProperty, Handle()); // taken up when the form is activated
+        SetPropW(form, FocusProperty, window); // taken up when the form is activated
 }
 
-bool TWinControl::Focused() const {
-    return GetFocus() == Handle();
+bool WindowFocused(TWindowHandle window) {
+    return GetFocus() == window;
 }
+
+} // namespace vcl::platform

@@ -1,6 +1,6 @@
-#include "vcl/ExtCtrls.h"
+#include "vcl/Platform.h"
 
-#include "vcl/Events.h"
+#include "vcl/ExtCtrls.h"
 
 #include <windows.h>
 
@@ -19,7 +19,7 @@ LRESULT CALLBACK TimerWindowProcedure(HWND window, UINT message, WPARAM wParam, 
         return DefWindowProcW(window, message, wParam, lParam);
     auto* timer = reinterpret_cast<TTimer*>(wParam);
     if (RunningTimers().count(timer))
-        vcl::RaiseEvent(timer->OnTimer, timer);
+        vcl::core::TimerElapsed(*timer);
     return 0;
 }
 
@@ -41,23 +41,30 @@ HWND TimerWindow() {
 
 } // namespace
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
-    Update();
+namespace vcl::platform {
+
+// A Windows timer exists only while it runs: its handle is SetTimer's answer, 0 while stopped.
+TTimerHandle NewTimer(TTimer& /*timer*/) {
+    return 0;
 }
 
-TTimer::~TTimer() {
-    enabled_ = false;
-    Update();
+TTimerHandle StartTimer(TTimer& timer, int milliseconds) {
+    const auto id = reinterpret_cast<UINT_PTR>(&timer);
+    const UINT_PTR handle = SetTimer(TimerWindow(), id, static_cast<UINT>(milliseconds), nullptr);
+    RunningTimers().insert(&timer);
+    return handle;
 }
 
-void TTimer::Update() {
-    const auto id = reinterpret_cast<UINT_PTR>(this);
-    if (enabled_ && interval_ > 0) {
-        timer_ = SetTimer(TimerWindow(), id, static_cast<UINT>(interval_), nullptr);
-        RunningTimers().insert(this);
-    } else if (timer_) {
-        KillTimer(TimerWindow(), id);
-        RunningTimers().erase(this);
-        timer_ = 0;
+TTimerHandle StopTimer(TTimer& timer) {
+    if (timer.Handle()) {
+        KillTimer(TimerWindow(), reinterpret_cast<UINT_PTR>(&timer));
+        RunningTimers().erase(&timer);
     }
+    return 0;
 }
+
+void DestroyTimer(TTimer& timer) {
+    StopTimer(timer);
+}
+
+} // namespace vcl::platform

@@ -1,11 +1,11 @@
-#include "vcl/Forms.h"
+#include "vcl/Platform.h"
 
+#include "vcl/Forms.h"
 #include "vcl/win32/ControlWindows.h"
 #include "vcl/win32/Graphics.h"
 #include "vcl/win32/Text.h"
 
 using namespace vcl::win32;
-using vcl::TFormWindow;
 
 namespace {
 
@@ -14,12 +14,12 @@ constexpr DWORD FormExtendedStyle = 0;
 
 } // namespace
 
-namespace vcl {
+namespace vcl::win32 {
 
 // The window procedure of forms: raises OnPaint when Windows paints the form's own surface,
 // hands its controls' notifications back to them, keeps the focused control across deactivation,
 // and follows the screen density.
-class TFormWindow {
+class FormWindow {
   public:
     static const wchar_t* ClassName() {
         static const wchar_t* const name = [] {
@@ -63,7 +63,7 @@ class TFormWindow {
             BeginPaint(window, &paint); // validates the region, or the paints never stop
             EndPaint(window, &paint);
             if (!IsRectEmpty(&paint.rcPaint))
-                form.Paint();
+                core::SurfacePainted(form);
             return 0;
         }
         case WM_ERASEBKGND: {
@@ -108,12 +108,7 @@ class TFormWindow {
             SetWindowPos(window, nullptr, suggested->left, suggested->top,
                          suggested->right - suggested->left, suggested->bottom - suggested->top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
-            for (TComponent* component : form.Components()) {
-                if (auto* control = dynamic_cast<TControl*>(component)) {
-                    control->SetFont(control->Font());
-                    control->SetLeft(control->Left()); // places it again at the new density
-                }
-            }
+            core::DensityChanged(form);
             return 0;
         }
         case WM_DESTROY:
@@ -129,10 +124,12 @@ class TFormWindow {
     }
 };
 
-} // namespace vcl
+} // namespace vcl::win32
 
-TWindowHandle TForm::NewWindow(TForm& form) {
-    const HWND window = CreateWindowExW(FormExtendedStyle, TFormWindow::ClassName(), L"", FormStyle,
+namespace vcl::platform {
+
+TWindowHandle NewFormWindow(TForm& form) {
+    const HWND window = CreateWindowExW(FormExtendedStyle, FormWindow::ClassName(), L"", FormStyle,
                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     // From here on the window procedure serves the form; nothing reaches it before the form's
@@ -142,42 +139,28 @@ TWindowHandle TForm::NewWindow(TForm& form) {
     return window;
 }
 
-UnicodeString TForm::Caption() const {
-    return WindowText(Handle());
+UnicodeString FormCaption(TWindowHandle form) {
+    return WindowText(form);
 }
 
-void TForm::SetCaption(const UnicodeString& caption) {
-    SetWindowTextW(Handle(), Wide(caption));
+void SetFormCaption(TWindowHandle form, const UnicodeString& caption) {
+    SetWindowTextW(form, Wide(caption));
 }
 
-namespace {
-
-// Sizes the window so that its client area is width × height pixels at 96 dpi.
-void SetClientSize(HWND window, int width, int height) {
-    const UINT dpi = WindowDpi(window);
+void SetFormClientSize(TWindowHandle form, int width, int height) {
+    const UINT dpi = WindowDpi(form);
     RECT frame{0, 0, Scaled(width, dpi), Scaled(height, dpi)};
     AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExtendedStyle, dpi);
-    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    SetWindowPos(form, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-} // namespace
-
-void TForm::SetClientWidth(int width) {
-    SizeChangedTo(width, Height());
-    SetClientSize(Handle(), Width(), Height());
+void SetFormColour(TWindowHandle form, TColor /*color*/) {
+    InvalidateRect(form, nullptr, TRUE); // the form's window erases in the form's Color()
 }
 
-void TForm::SetClientHeight(int height) {
-    SizeChangedTo(Width(), height);
-    SetClientSize(Handle(), Width(), Height());
+void ShowForm(TWindowHandle form) {
+    ShowWindow(form, SW_SHOW);
 }
 
-void TForm::SetColor(TColor color) {
-    color_ = color;
-    InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-void TForm::Show() {
-    ShowWindow(Handle(), SW_SHOW);
-}
+} // namespace vcl::platform

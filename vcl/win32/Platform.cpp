@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace vcl::platform {
 namespace {
 
 std::u16string Decode(UINT codePage, const char* text, int length) {
@@ -39,4 +39,4 @@ std::optional<std::string> StoredFormDefinition(const std::string& resourceName)
     return std::string(static_cast<const char*>(bytes), SizeofResource(nullptr, resource));
 }
 
-} // namespace vcl
+} // namespace vcl::platform

@@ -1,6 +1,7 @@
-#include "vcl/StdCtrls.h"
+#include "vcl/Platform.h"
 
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/win32/ControlWindows.h"
 #include "vcl/win32/Graphics.h"
 #include "vcl/win32/Text.h"
@@ -39,7 +40,7 @@ LRESULT ButtonProcedure(TControl& control, HWND window, UINT message, WPARAM wPa
     switch (message) {
     case OCM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED)
-            static_cast<TButton&>(control).Click();
+            vcl::core::ButtonClicked(static_cast<TButton&>(control));
         return 0;
     // While it has the focus, the button is its form's default push button, so that Enter
     // clicks it through IsDialogMessage. The dialog manager makes a push button the default
@@ -77,68 +78,65 @@ LRESULT LabelProcedure(TControl& control, HWND window, UINT message, WPARAM wPar
 
 } // namespace
 
-TButton::TButton(TComponent* AOwner)
-    : TWinControl(AOwner, NewControlWindow(AOwner, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON)) {
-    AttachControl(*this, ButtonProcedure);
-    SetWidth(75);
-    SetHeight(25);
+namespace vcl::platform {
+
+TWindowHandle NewButtonWindow(TButton& button, TComponent* owner) {
+    const HWND window = NewControlWindow(owner, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+    AttachControl(button, window, ButtonProcedure);
+    return window;
 }
 
-UnicodeString TButton::Caption() const {
-    return WindowText(Handle());
+UnicodeString ButtonCaption(TWindowHandle button) {
+    return WindowText(button);
 }
 
-void TButton::SetCaption(const UnicodeString& caption) {
-    SetWindowTextW(Handle(), Wide(caption));
+void SetButtonCaption(TWindowHandle button, const UnicodeString& caption) {
+    SetWindowTextW(button, Wide(caption));
 }
 
-TEdit::TEdit(TComponent* AOwner)
-    : TWinControl(AOwner, NewControlWindow(AOwner, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL,
-                                           WS_EX_CLIENTEDGE)) {
-    AttachControl(*this, EditProcedure);
-    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0); // no limit; the default stops at 32767
-    SetWidth(121);
-    SetHeight(21);
+TWindowHandle NewEditWindow(TEdit& edit, TComponent* owner) {
+    const HWND window =
+        NewControlWindow(owner, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    AttachControl(edit, window, EditProcedure);
+    SendMessageW(window, EM_SETLIMITTEXT, 0, 0); // no limit; the default stops at 32767
+    return window;
 }
 
-UnicodeString TEdit::Text() const {
-    return WindowText(Handle());
+UnicodeString EditText(TWindowHandle edit) {
+    return WindowText(edit);
 }
 
-void TEdit::SetText(const UnicodeString& text) {
-    SetWindowTextW(Handle(), Wide(text));
-    SendMessageW(Handle(), EM_SETSEL, 0, 0);
-    SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+void SetEditText(TWindowHandle edit, const UnicodeString& text) {
+    SetWindowTextW(edit, Wide(text));
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
 // The font's line, its internal leading included, with room for the sunken edge and a margin.
-void TEdit::Loaded() {
-    if (!AutoSize())
-        return;
-    const UINT dpi = WindowDpi(Handle());
-    const int line = TextExtent(Handle(), u"").cy;
-    SetHeight(Unscaled(line + Scaled(8, dpi), dpi));
+int EditNaturalHeight(TWindowHandle edit) {
+    const UINT dpi = WindowDpi(edit);
+    const int line = TextExtent(edit, u"").cy;
+    return Unscaled(line + Scaled(8, dpi), dpi);
 }
 
-TLabel::TLabel(TComponent* AOwner)
-    : TControl(AOwner, NewControlWindow(AOwner, L"STATIC", SS_LEFT | SS_NOPREFIX)) {
-    AttachControl(*this, LabelProcedure);
+TWindowHandle NewLabelWindow(TLabel& label, TComponent* owner) {
+    const HWND window = NewControlWindow(owner, L"STATIC", SS_LEFT | SS_NOPREFIX);
+    AttachControl(label, window, LabelProcedure);
+    return window;
 }
 
-UnicodeString TLabel::Caption() const {
-    return WindowText(Handle());
+UnicodeString LabelCaption(TWindowHandle label) {
+    return WindowText(label);
 }
 
-void TLabel::SetCaption(const UnicodeString& caption) {
-    SetWindowTextW(Handle(), Wide(caption));
-    AdjustSize();
+void SetLabelCaption(TWindowHandle label, const UnicodeString& caption) {
+    SetWindowTextW(label, Wide(caption));
 }
 
-void TLabel::AdjustSize() {
-    if (!autoSize_)
-        return;
-    const UINT dpi = WindowDpi(Handle());
-    const SIZE size = TextExtent(Handle(), Caption());
-    SetWidth(Unscaled(size.cx, dpi));
-    SetHeight(Unscaled(size.cy, dpi));
+Size LabelNaturalSize(TWindowHandle label) {
+    const UINT dpi = WindowDpi(label);
+    const SIZE size = TextExtent(label, WindowText(label));
+    return {Unscaled(size.cx, dpi), Unscaled(size.cy, dpi)};
 }
+
+} // namespace vcl::platform

@@ -1,0 +1,323 @@
+// The headless backend: the contract of vcl/Platform.h in its smallest form, as SDL's "dummy"
+// video driver is SDL's. Nothing is drawn and no input is read.
+//
+// - A window is a record in memory of what the core gave it: its text, parent, visibility,
+//   place and size, font and colour. One window at a time has the focus, at once: no form is
+//   ever inactive.
+// - A label's caption and an edit box's line are measured in a fixed-pitch cell: each UTF-16
+//   code unit half as wide as the font's character height, a line as high as it; the edit box
+//   adds 8 pixels for its edge and margins, as on Windows.
+// - A timer is a record of its interval and whether it runs. It never elapses: there is no
+//   event loop. Run shows the main form and returns at once.
+// - Errors go to standard error, after the application's title: the executable's name, without
+//   its folder and extension.
+// - Form definitions and icons are compiled into the program (vcl_add_form_definitions,
+//   vcl_add_icon); nothing shows the icons. 8-bit text is decoded in the locale's charset, and
+//   UTF-8 by the decoder below.
+
+#include "vcl/Platform.h"
+
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/headless/Headless.h"
+
+#include <climits>
+#include <cstdio>
+#include <cuchar>
+#include <cwchar>
+#include <map>
+#include <string>
+
+namespace vcl::headless {
+
+struct Window {
+    UnicodeString text;
+    Window* parent = nullptr;
+    bool visible = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    TFont font;
+    TColor colour = clBtnFace;
+};
+
+struct Timer {
+    int interval = 0;
+    bool running = false;
+};
+
+namespace {
+
+Window* focused = nullptr;
+
+std::map<std::string, std::string_view>& Resources() {
+    static std::map<std::string, std::string_view> resources;
+    return resources;
+}
+
+std::string& ProgramName() {
+    static std::string name;
+    return name;
+}
+
+int CharacterHeight(const Window& window) {
+    return -window.font.Height;
+}
+
+constexpr char16_t ReplacementCharacter = u'\uFFFD';
+
+// The code point of the UTF-8 sequence at text[at], and its length in bytes; a length of 0 where
+// the bytes there are not a whole, shortest, valid sequence.
+std::pair<char32_t, std::size_t> Utf8Sequence(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t index) {
+        return index < text.size() ? static_cast<unsigned char>(text[index]) : 0u;
+    };
+    const unsigned lead = byte(at);
+    if (lead < 0x80)
+        return {lead, 1};
+    // The sequence's length, the lead's bits, and the range its second byte must be in (which
+    // rules out overlong forms, surrogates and code points above U+10FFFF).
+    std::size_t length = 0;
+    char32_t codePoint = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {0, 0};
+    }
+    for (std::size_t index = 1; index < length; ++index) {
+        const unsigned next = byte(at + index);
+        if (next < (index == 1 ? low : 0x80) || next > (index == 1 ? high : 0xBF))
+            return {0, 0};
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    return {codePoint, length};
+}
+
+// Text in the locale's charset, '?' for what it cannot encode.
+std::string LocaleCharset(const UnicodeString& text) {
+    std::string bytes;
+    std::mbstate_t state{};
+    char encoded[MB_LEN_MAX];
+    for (int index = 0; index < text.Length(); ++index) {
+        const std::size_t length = std::c16rtomb(encoded, text.c_str()[index], &state);
+        if (length == static_cast<std::size_t>(-1)) {
+            bytes.push_back('?');
+            state = std::mbstate_t{};
+        } else {
+            bytes.append(encoded, length);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+void SetProgramName(const char* argument0) {
+    ProgramName() = argument0;
+}
+
+void StoreResource(const char* path, std::string_view bytes) {
+    Resources()[path] = bytes;
+}
+
+} // namespace vcl::headless
+
+using vcl::headless::Timer;
+using vcl::headless::Window;
+
+namespace vcl::platform {
+
+std::u16string DecodeDefaultCodePage(const char* text) {
+    return core::DecodeLocaleCharset(text);
+}
+
+std::u16string DecodeUtf8(std::string_view text) {
+    std::u16string units;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [codePoint, length] = headless::Utf8Sequence(text, at);
+        if (length == 0) {
+            units.push_back(headless::ReplacementCharacter);
+            ++at;
+            continue;
+        }
+        if (codePoint > 0xFFFF) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(codePoint));
+        }
+        at += length;
+    }
+    return units;
+}
+
+std::optional<std::string> StoredFormDefinition(const std::string& resourceName) {
+    const auto found = headless::Resources().find("forms/" + resourceName);
+    if (found == headless::Resources().end())
+        return std::nullopt;
+    return std::string(found->second);
+}
+
+TWindowHandle NewButtonWindow(TButton& /*button*/, TComponent* /*owner*/) {
+    return new Window;
+}
+
+TWindowHandle NewEditWindow(TEdit& /*edit*/, TComponent* /*owner*/) {
+    return new Window;
+}
+
+TWindowHandle NewLabelWindow(TLabel& /*label*/, TComponent* /*owner*/) {
+    return new Window;
+}
+
+void DestroyControlWindow(TWindowHandle window) {
+    if (headless::focused == window)
+        headless::focused = nullptr;
+    delete window;
+}
+
+void SetWindowParent(TWindowHandle window, TWindowHandle parent, bool /*windowed*/) {
+    window->parent = parent;
+    window->visible = parent != nullptr;
+}
+
+void SetWindowBounds(TWindowHandle window, int left, int top, int width, int height) {
+    window->left = left;
+    window->top = top;
+    window->width = width;
+    window->height = height;
+}
+
+void SetWindowFont(TWindowHandle window, const TFont& font) {
+    window->font = font;
+}
+
+void FocusWindow(TWindowHandle window) {
+    headless::focused = window;
+}
+
+bool WindowFocused(TWindowHandle window) {
+    return headless::focused == window;
+}
+
+UnicodeString ButtonCaption(TWindowHandle button) {
+    return button->text;
+}
+
+void SetButtonCaption(TWindowHandle button, const UnicodeString& caption) {
+    button->text = caption;
+}
+
+UnicodeString EditText(TWindowHandle edit) {
+    return edit->text;
+}
+
+void SetEditText(TWindowHandle edit, const UnicodeString& text) {
+    edit->text = text;
+}
+
+int EditNaturalHeight(TWindowHandle edit) {
+    return headless::CharacterHeight(*edit) + 8;
+}
+
+UnicodeString LabelCaption(TWindowHandle label) {
+    return label->text;
+}
+
+void SetLabelCaption(TWindowHandle label, const UnicodeString& caption) {
+    label->text = caption;
+}
+
+Size LabelNaturalSize(TWindowHandle label) {
+    const int height = headless::CharacterHeight(*label);
+    return {label->text.Length() * height / 2, height};
+}
+
+TWindowHandle NewFormWindow(TForm& /*form*/) {
+    return new Window;
+}
+
+UnicodeString FormCaption(TWindowHandle form) {
+    return form->text;
+}
+
+void SetFormCaption(TWindowHandle form, const UnicodeString& caption) {
+    form->text = caption;
+}
+
+void SetFormClientSize(TWindowHandle form, int width, int height) {
+    form->width = width;
+    form->height = height;
+}
+
+void SetFormColour(TWindowHandle form, TColor color) {
+    form->colour = color;
+}
+
+void ShowForm(TWindowHandle form) {
+    form->visible = true;
+}
+
+TTimerHandle NewTimer(TTimer& /*timer*/) {
+    return new Timer;
+}
+
+TTimerHandle StartTimer(TTimer& timer, int milliseconds) {
+    timer.Handle()->interval = milliseconds;
+    timer.Handle()->running = true;
+    return timer.Handle();
+}
+
+TTimerHandle StopTimer(TTimer& timer) {
+    timer.Handle()->running = false;
+    return timer.Handle();
+}
+
+void DestroyTimer(TTimer& timer) {
+    delete timer.Handle();
+}
+
+// Nothing to keep.
+struct ApplicationState {};
+
+ApplicationState* InitializeApplication() {
+    return new ApplicationState;
+}
+
+void FinishApplication(ApplicationState* state) {
+    delete state;
+}
+
+void RunEventLoop(const TApplication& application) {
+    application.MainForm()->Show();
+}
+
+void ShowError(const UnicodeString& title, const UnicodeString& message) {
+    std::fprintf(stderr, "%s: %s\n", headless::LocaleCharset(title).c_str(),
+                 headless::LocaleCharset(message).c_str());
+}
+
+UnicodeString ApplicationTitle() {
+    std::string name = headless::ProgramName();
+    name.erase(0, name.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return UnicodeString(name.c_str());
+}
+
+} // namespace vcl::platform
