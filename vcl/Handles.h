@@ -20,5 +20,5 @@ struct Window;
 using TWindowHandle = vcl::headless::Window*;
 using TTimerHandle = vcl::headless::Timer*;
 #else
-#error "no backend: CMake's VCL_BACKEND defines VCL_BACKEND_QT, VCL_BACKEND_WIN32 or VCL_BACKEND_HEADLESS"
+#error "no backend: CMake's VCL_BACKEND defines VCL_BACKEND_QT, _WIN32 or _HEADLESS"
 #endif
