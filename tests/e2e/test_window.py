@@ -5,7 +5,7 @@ import unittest
 
 import pyatspi
 
-from desktop import Program, close_through_window_manager, screenshot, window_geometry
+from atspi_reader import Program, close_through_window_manager, screenshot, window_geometry
 from user import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, PLANET_ROW, WINDOW_TITLE, run,
                   wait_for)
 
@@ -30,7 +30,7 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(self.program.control(pyatspi.ROLE_LABEL).name, CIRCLED_DIGIT_ROW)
         self.assertEqual(window_geometry(self.window)[2:], (579, 221))
         self.assertFalse(self.program.focused(pyatspi.ROLE_TEXT))
-        print("screenshot:", screenshot(self.window, "desktop-window.png", frame=True))
+        print("screenshot:", screenshot(self.window, "linux-main-window.png", frame=True))
 
     def test_window_manager_gets_the_icon_at_every_size(self):
         def icon_sizes():

@@ -8,7 +8,7 @@ import unittest
 
 from user import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, LONG_MIXED_TEXT, PLANET_ROW,
                   WINDOW_TITLE, clipboard_holding, run, wait_for)
-from wine import Desktop, Program, screenshot, utf16_length
+from wine import Program, WineWindows, screenshot, utf16_length
 
 PROGRAM = os.environ["UNICODE_EXAMPLES"]
 MAKE_PREFIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-prefix.sh")
@@ -220,7 +220,7 @@ class ShowStateTest(unittest.TestCase):
         # Wine's start passes the show command on, as a shortcut set to "Minimised" does.
         subprocess.run(["wine", "start", "/min", "/unix", PROGRAM], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        program = Desktop()
+        program = WineWindows()
         try:
             form = program.form()
             self.assertTrue(form["iconic"])

@@ -49,7 +49,7 @@ def utf16_length(text):
     return len(text.encode("utf-16-le")) // 2
 
 
-class Desktop:
+class WineWindows:
     """The program's windows on Wine's desktop, read afresh at every call, and the user's hands
     on them."""
 
@@ -89,7 +89,7 @@ class Desktop:
         run("wmctrl", "-c", WINDOW_TITLE)
 
 
-class Program(Desktop):
+class Program(WineWindows):
     """One run of a Windows executable under Wine; killed if a test leaves it running."""
 
     def __init__(self, executable, *args, prefix=None):
