@@ -2,6 +2,7 @@
 
 import contextlib
 import os
+import shutil
 import subprocess
 import time
 import unittest
@@ -11,7 +12,6 @@ from user import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, LONG_MIXED_TEX
 from wine import Program, WineWindows, screenshot, utf16_length
 
 PROGRAM = os.environ["UNICODE_EXAMPLES"]
-MAKE_PREFIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-prefix.sh")
 
 # Places at 96 dpi: (left, top, width); heights follow the fonts.
 BUTTON_PLACE = [24, 32, 529, 41]
@@ -231,13 +231,25 @@ class ShowStateTest(unittest.TestCase):
             wait_for(lambda: not program.windows("TForm"), 10, "the window closed")
 
 
+def copy_at(prefix, dpi):
+    """A copy of the Wine prefix the tests run in, its screen at that density."""
+    shutil.copytree(os.environ["WINEPREFIX"], prefix, symlinks=True)
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
+    # The keys the prefix was made with, which Wine reads at start-up.
+    for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
+        subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                        str(dpi), "/f"], env=env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "--wait"], env=env, check=True)
+
+
 @contextlib.contextmanager
 def program_at(dpi):
     """The program in a Wine prefix of its own whose screen has that density, its button
     focused."""
     prefix = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"wine-{dpi}dpi-{os.getpid()}")
-    subprocess.run(["sh", MAKE_PREFIX, prefix, str(dpi)], check=True)
     try:
+        copy_at(prefix, dpi)
         with Program(PROGRAM, prefix=prefix) as program:
             wait_for(lambda: button_focused(program), 30, "the button's focus")
             yield program
