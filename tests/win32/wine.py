@@ -47,10 +47,6 @@ def windows(prefix=None, accessible=False):
     raise RuntimeError(f"the window reader failed {READ_ATTEMPTS} times")
 
 
-def utf16_length(text):
-    return len(text.encode("utf-16-le")) // 2
-
-
 class WineWindows:
     """The program's windows on Wine's desktop, read afresh at every call, and the user's hands
     on them."""
