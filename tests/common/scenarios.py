@@ -120,15 +120,25 @@ class WindowScenarios(ProgramScenarios):
                 self.wait_for_focus(self.window, BUTTON)
                 self.assertEqual(self.window.layout(), layout)
 
+    def caption_turns(self, caption, before, deadline):
+        """The time the button's caption turns to caption, having read before until then."""
+        while True:
+            read = self.window.button_text()
+            now = time.monotonic()
+            if read == caption:
+                return now
+            self.assertEqual(read, before)
+            if now > deadline:
+                self.fail(f"no {caption!r} {deadline - self.shown:.1f} s after the window showed")
+            time.sleep(0.1)
+
     def test_timer_alternates_the_caption(self):
         # The timer starts with the window: the first tick (5 s) sets the greeting again, the
         # second (10 s) the coffee line, the third (15 s) the greeting.
-        coffee = wait_for(lambda: self.window.button_text() == COFFEE and time.monotonic(),
-                          self.shown + 12.5 - time.monotonic(), "the coffee line")
+        coffee = self.caption_turns(COFFEE, GREETING, self.shown + 12.5)
         self.assertGreater(coffee - self.launched, 9.5)
         self.assertGreater(coffee - self.shown, 7.5)
-        greeting = wait_for(lambda: self.window.button_text() == GREETING and time.monotonic(),
-                            self.shown + 17.5 - time.monotonic(), "the greeting again")
+        greeting = self.caption_turns(GREETING, COFFEE, self.shown + 17.5)
         self.assertAlmostEqual(greeting - coffee, 5, delta=1)
 
     def test_a_long_paste_stays_whole(self):
