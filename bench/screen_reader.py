@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """How fast a screen reader gets the edit box's text over AT-SPI once it holds 80,000 characters
 (50,000 x U+263F, 10,000 x U+1F680, 20,000 x "z"), for unicode-examples and the plain-Qt
-program. Runs in a desktop session with the accessibility bus (tools/desktop-session.sh).
+program. Runs in an X session with the accessibility bus (tools/x-session.sh).
 
 Usage: bench/screen_reader.py BUILD_DIR [--repeats N]
 """
@@ -19,7 +19,7 @@ os.environ.setdefault("SCREENSHOT_DIR", tempfile.gettempdir())
 os.environ.setdefault("UNICODE_EXAMPLES", "")
 
 import pyatspi  # noqa: E402
-from desktop import Program  # noqa: E402
+from atspi_reader import Program  # noqa: E402
 from user import LONG_MIXED_TEXT as TEXT, clipboard_holding, run, wait_for  # noqa: E402
 
 UTF16_LENGTH = len(TEXT.encode("utf-16-le")) // 2

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test, in a desktop session of its own where
+# Installs what is missing, builds, and runs every test, in an X session of its own where
 # there is no display: the release build, the sanitizer build, the Windows build under Wine, and
 # the headless build.
 # Then builds the release twice and compares (tools/reproducible.sh), and runs every test again
@@ -31,7 +31,7 @@ sh tools/setup.sh --tests
 for build in --release --sanitize --windows --headless; do
     sh tools/build.sh "$build" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 done
-exec sh tools/desktop-session.sh sh -c '
+exec sh tools/x-session.sh sh -c '
     ctest --test-dir build --output-on-failure --timeout 600 &&
     ctest --test-dir build-sanitize --output-on-failure --timeout 600 &&
     sh tools/wine-session.sh ctest --test-dir build-windows --output-on-failure --timeout 600 &&

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs a command with a fresh Wine prefix of its own (see tests/win32/make-prefix.sh) and a
+# Runs a command with a fresh Wine prefix of its own (see make-wine-prefix.sh) and a
 # Wine server that stays up for the whole command; both are gone afterwards.
 set -eu
 prefix=$(mktemp -d)
@@ -10,7 +10,7 @@ stop() {
 }
 trap stop EXIT
 trap 'exit 130' INT TERM
-sh "$(dirname "$0")/../tests/win32/make-prefix.sh" "$WINEPREFIX"
+sh "$(dirname "$0")/make-wine-prefix.sh" "$WINEPREFIX"
 wineserver --persistent </dev/null >/dev/null 2>&1
 # The first program starts Wine's services and desktop, which stay up and keep the descriptors
 # they inherit: give them none that a test's output goes through.

@@ -42,6 +42,16 @@ def run(*command):
     return subprocess.run(command, capture_output=True, text=True, check=False).stdout
 
 
+class XdotoolHands:
+    """The keyboard on the X display, the program's window active."""
+
+    def key(self, name):
+        run("xdotool", "key", name)
+
+    def type(self, text):
+        run("xdotool", "type", "--delay", "50", text)
+
+
 @contextlib.contextmanager
 def clipboard_holding(text):
     """The X clipboard holds text for the block: xclip owns it, serving every request (Wine's

@@ -9,7 +9,7 @@ import unittest
 
 import pyatspi
 
-from desktop import PROGRAM, Program, screenshot
+from atspi_reader import PROGRAM, Program, screenshot
 from user import wait_for
 
 BENCH_PLAIN = os.environ["BENCH_PLAIN"]

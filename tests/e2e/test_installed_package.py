@@ -20,7 +20,7 @@ import unittest
 
 import pyatspi
 
-from desktop import Program, close_through_window_manager, screenshot
+from atspi_reader import Program, close_through_window_manager, screenshot
 from user import CIRCLED_DIGIT_ROW, GREETING, PLANET_ROW, WINDOW_TITLE, wait_for
 
 BUILD = os.environ["BUILD_DIR"]

@@ -12,7 +12,7 @@ import unittest
 
 import pyatspi
 
-from desktop import Program, close_through_window_manager, screenshot
+from atspi_reader import Program, close_through_window_manager, screenshot
 from user import PLANET_ROW, clipboard_holding, run, wait_for
 
 # Where the caret is, in the planet row: the keys that put it there, the text before and after it.

@@ -9,7 +9,7 @@ import unittest
 import pyatspi
 from gi.repository import Atspi, GLib
 
-from desktop import Program
+from atspi_reader import Program
 from user import (ARROW_ROW, LONG_MIXED_TEXT, PLANET_ROW, clipboard_holding, run,
                   wait_for)
 

@@ -6,8 +6,8 @@ import unittest
 
 import pyatspi
 
-from desktop import (TERMINATION_SIGNALS, Program, differing_pixels, screenshot, visible_windows,
-                     window_name)
+from atspi_reader import (TERMINATION_SIGNALS, Program, differing_pixels, screenshot,
+                          visible_windows, window_name)
 from user import STARTUP_FAILURES, WINDOW_TITLE, run, wait_for
 
 

@@ -8,7 +8,7 @@ import unittest
 
 import pyatspi
 
-from desktop import Program
+from atspi_reader import Program
 from user import WINDOW_TITLE, wait_for
 
 

@@ -2,16 +2,15 @@
 
 import contextlib
 import os
+import shutil
 import subprocess
-import time
 import unittest
 
-from user import (ARROW_ROW, CIRCLED_DIGIT_ROW, COFFEE, GREETING, LONG_MIXED_TEXT, PLANET_ROW,
-                  WINDOW_TITLE, clipboard_holding, run, wait_for)
-from wine import Desktop, Program, screenshot, utf16_length
+from scenarios import BUTTON, EDIT, KeyboardScenarios, WindowScenarios
+from user import CIRCLED_DIGIT_ROW, GREETING, PLANET_ROW, WINDOW_TITLE, run, wait_for
+from wine import InspectReader, Program, WineWindows, screenshot
 
 PROGRAM = os.environ["UNICODE_EXAMPLES"]
-MAKE_PREFIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-prefix.sh")
 
 # Places at 96 dpi: (left, top, width); heights follow the fonts.
 BUTTON_PLACE = [24, 32, 529, 41]
@@ -41,78 +40,33 @@ def caption_margins(program):
     return inked[0] - BUTTON_FRAME, width - BUTTON_FRAME - 1 - inked[-1]
 
 
-class MainWindowTest(unittest.TestCase):
-    paints = 0
+class WindowTest(WindowScenarios, unittest.TestCase):
+    def start(self):
+        return InspectReader.started(PROGRAM)
 
-    @classmethod
-    def setUpClass(cls):
-        cls.program = Program(PROGRAM)
-        # The window as first shown, before any test acts on it.
-        wait_for(lambda: button_focused(cls.program), 30, "the button's focus")
-        cls.first_shown = cls.program.form()
-        cls.x_window = cls.program.x_window()
-        screenshot(cls.x_window, "windows-main-window.png")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.program.__exit__(None, None, None)
-
-    def setUp(self):
-        run("xdotool", "windowactivate", "--sync", self.x_window)
-
-    def test_window_as_first_shown(self):
-        form = self.first_shown
-        self.assertEqual(form["text"], WINDOW_TITLE)
-        self.assertEqual(form["client"][2:], [579, 221])
+    def test_places_and_tab_stops_as_first_shown(self):
+        form = self.window.program.form()
         self.assertFalse(form["iconic"])
         button, edit, label = ([c for c in form["children"] if c["class"] == name][0]
                                for name in ("Button", "Edit", "Static"))
-        self.assertEqual(form["focus"], button["handle"])  # although the edit box comes first
-        self.assertEqual(button["text"], GREETING)
+        self.assertEqual(form["focus"], button["handle"])
         self.assertEqual(button["rect"], BUTTON_PLACE)
-        self.assertEqual(edit["text"], PLANET_ROW)
         self.assertEqual(edit["rect"][:3], EDIT_PLACE)
         self.assertEqual(edit["rect"][3], 41)  # Tahoma's line at 27 pixels, with the edges
-        self.assertEqual(label["text"], CIRCLED_DIGIT_ROW)
         self.assertEqual(label["rect"][:2], LABEL_PLACE)
         self.assertGreater(label["rect"][2], 13)  # sized to its caption
         self.assertEqual([c["tabstop"] for c in (edit, button, label)], [True, True, False])
-
-    def give_the_button_the_focus_by_a_paint(self):
-        """Resizes the window, to a size it does not have, as the program's focus after a paint
-        comes: through SetFocus, not the dialog manager."""
-        MainWindowTest.paints += 1
-        run("xdotool", "windowsize", "--sync", self.x_window, str(640 + MainWindowTest.paints % 2),
-            "300")
-        wait_for(lambda: button_focused(self.program), 10, "the button's focus")
-
-    def test_keys_on_the_button_focused_by_a_paint(self):
-        # Keys pressed in turn, and whether they write the arrows: Enter and Space click the
-        # focused button, Enter does nothing in the edit box, Escape nothing (no cancel button).
-        cases = [(["Return"], True), (["space"], True), (["Tab", "Return"], False),
-                 (["Tab", "shift+Tab", "Return"], True), (["Escape"], False)]
-        for keys, writes in cases:
-            with self.subTest(keys=keys):
-                self.program.click("Edit")
-                wait_for(lambda: self.program.focused_class() == "Edit", 5, "the edit's focus")
-                run("xdotool", "key", "ctrl+a", "type", "typed")
-                self.give_the_button_the_focus_by_a_paint()
-                run("xdotool", "key", *keys)
-                if writes:
-                    wait_for(lambda: self.program.control("Edit")["text"] == ARROW_ROW, 5,
-                             "the arrows")
-                else:
-                    time.sleep(1)
-                    self.assertEqual(self.program.control("Edit")["text"], "typed")
+        screenshot(self.window.x_window, "windows-main-window.png")
 
     def test_screen_readers_read_each_control_by_its_own_name(self):
-        for focused in ("Edit", "Button"):
+        for focused in (EDIT, BUTTON):
             with self.subTest(focused=focused):
-                self.program.click("Edit")
-                if focused == "Button":
-                    self.give_the_button_the_focus_by_a_paint()
-                wait_for(lambda: self.program.focused_class() == focused, 5, "the focus")
-                form = self.program.form(accessible=True)
+                self.window.click(EDIT)
+                if focused == BUTTON:
+                    # The focus as a paint gives it: through SetFocus, not the dialog manager.
+                    self.window.resize(640, 300)
+                self.wait_for_focus(self.window, focused, 10)
+                form = self.window.program.form(accessible=True)
                 texts = {c["class"]: c["text"] for c in form["children"]}
                 client = form["accessible"]
                 self.assertEqual((client["name"], client["role"]), (WINDOW_TITLE, "client"))
@@ -124,84 +78,12 @@ class MainWindowTest(unittest.TestCase):
                      "value": None},
                     {"class": "Static", "name": CIRCLED_DIGIT_ROW, "role": "client",
                      "value": None}])
-                self.assertEqual(client["focus"]["class"], focused)
-
-    def test_tab_moves_between_edit_and_button(self):
-        self.program.click("Button")
-        wait_for(lambda: button_focused(self.program), 10, "the button's focus")
-        run("xdotool", "key", "Tab")
-        wait_for(lambda: self.program.focused_class() == "Edit", 5, "the edit box's focus")
-        run("xdotool", "key", "Tab")
-        wait_for(lambda: button_focused(self.program), 5, "the button's focus")
-
-    def test_click_and_space_write_the_arrows_and_leave_the_caption(self):
-        for press in ("mouse", "Space"):
-            with self.subTest(press):
-                for attempt in range(2):  # again if a tick changed the caption meanwhile
-                    self.program.click("Edit")
-                    wait_for(lambda: self.program.focused_class() == "Edit", 5, "the edit's focus")
-                    run("xdotool", "key", "ctrl+a", "type", "typed")  # replaced by the click
-                    caption = self.program.control("Button")["text"]
-                    if press == "mouse":
-                        self.program.click("Button")
-                    else:
-                        run("xdotool", "key", "Tab")
-                        wait_for(lambda: button_focused(self.program), 5, "the button's focus")
-                        run("xdotool", "key", "space")
-                    wait_for(lambda: self.program.control("Edit")["text"] == ARROW_ROW, 5,
-                             "the arrows")
-                    if self.program.control("Button")["text"] == caption:
-                        break
-                else:
-                    self.fail("the click changed the caption")
-
-    def test_typing_keeps_the_focus_through_a_tick(self):
-        self.program.click("Edit")
-        wait_for(lambda: self.program.focused_class() == "Edit", 5, "the edit box's focus")
-        run("xdotool", "key", "End", "type", "typed")
-        time.sleep(6)
-        self.assertEqual(self.program.focused_class(), "Edit")
-        self.assertTrue(self.program.control("Edit")["text"].endswith("typed"))
-
-    def test_resizing_and_restoring_give_the_button_the_focus(self):
-        places = [self.program.control(c)["rect"] for c in ("Button", "Edit", "Static")]
-        actions = {
-            "resize": lambda: run("xdotool", "windowsize", "--sync", self.x_window, "700", "320"),
-            "minimise and restore": lambda: (
-                run("xdotool", "windowminimize", "--sync", self.x_window),
-                wait_for(lambda: self.program.form()["iconic"], 5, "the window minimised"),
-                run("xdotool", "windowactivate", "--sync", self.x_window)),
-        }
-        for name, action in actions.items():
-            with self.subTest(name):
-                self.program.click("Edit")
-                wait_for(lambda: self.program.focused_class() == "Edit", 5, "the edit's focus")
-                action()
-                wait_for(lambda: button_focused(self.program), 10, "the button's focus")
-                self.assertEqual([self.program.control(c)["rect"]
-                                  for c in ("Button", "Edit", "Static")], places)
-
-    def test_a_long_paste_stays_whole(self):
-        with clipboard_holding(LONG_MIXED_TEXT):
-            self.program.click("Edit")
-            run("xdotool", "key", "ctrl+a", "ctrl+v")
-            def pasted():
-                edit = self.program.control("Edit")
-                return edit if utf16_length(edit["text"]) == 90_000 else None
-            edit = wait_for(pasted, 20, "the pasted text")
-        self.assertEqual(edit["text"], LONG_MIXED_TEXT)
+                self.assertEqual(client["focus"]["class"], InspectReader.CLASSES[focused])
 
 
-class TimerTest(unittest.TestCase):
-    def test_caption_alternates_from_the_second_tick(self):
-        with Program(PROGRAM) as program:
-            program.form()
-            shown = time.monotonic()
-            captions = []
-            for at in (2.5, 7.5, 12.5, 17.5):
-                time.sleep(max(0, shown + at - time.monotonic()))
-                captions.append(program.control("Button")["text"])
-            self.assertEqual(captions, [GREETING, GREETING, COFFEE, GREETING])
+class KeyboardTest(KeyboardScenarios, unittest.TestCase):
+    def start(self):
+        return InspectReader.started(PROGRAM)
 
 
 class CommandLineTest(unittest.TestCase):
@@ -220,7 +102,7 @@ class ShowStateTest(unittest.TestCase):
         # Wine's start passes the show command on, as a shortcut set to "Minimised" does.
         subprocess.run(["wine", "start", "/min", "/unix", PROGRAM], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        program = Desktop()
+        program = WineWindows()
         try:
             form = program.form()
             self.assertTrue(form["iconic"])
@@ -231,13 +113,25 @@ class ShowStateTest(unittest.TestCase):
             wait_for(lambda: not program.windows("TForm"), 10, "the window closed")
 
 
+def copy_at(prefix, dpi):
+    """A copy of the Wine prefix the tests run in, its screen at that density."""
+    shutil.copytree(os.environ["WINEPREFIX"], prefix, symlinks=True)
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
+    # The keys the prefix was made with, which Wine reads at start-up.
+    for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
+        subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                        str(dpi), "/f"], env=env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "--wait"], env=env, check=True)
+
+
 @contextlib.contextmanager
 def program_at(dpi):
     """The program in a Wine prefix of its own whose screen has that density, its button
     focused."""
     prefix = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"wine-{dpi}dpi-{os.getpid()}")
-    subprocess.run(["sh", MAKE_PREFIX, prefix, str(dpi)], check=True)
     try:
+        copy_at(prefix, dpi)
         with Program(PROGRAM, prefix=prefix) as program:
             wait_for(lambda: button_focused(program), 30, "the button's focus")
             yield program

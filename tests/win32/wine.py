@@ -2,13 +2,15 @@
 their windows from outside (window texts, places, focus), xdotool and wmctrl act as the user on
 Wine's X windows."""
 
+import contextlib
 import json
 import os
 import subprocess
 import sys
 import tempfile
 
-from user import WINDOW_TITLE, run, wait_for
+from scenarios import BUTTON, EDIT
+from user import WINDOW_TITLE, XdotoolHands, run, wait_for
 
 INSPECT = os.environ["INSPECT"]
 SCREENSHOT_DIR = os.environ["SCREENSHOT_DIR"]
@@ -45,11 +47,7 @@ def windows(prefix=None, accessible=False):
     raise RuntimeError(f"the window reader failed {READ_ATTEMPTS} times")
 
 
-def utf16_length(text):
-    return len(text.encode("utf-16-le")) // 2
-
-
-class Desktop:
+class WineWindows:
     """The program's windows on Wine's desktop, read afresh at every call, and the user's hands
     on them."""
 
@@ -89,7 +87,7 @@ class Desktop:
         run("wmctrl", "-c", WINDOW_TITLE)
 
 
-class Program(Desktop):
+class Program(WineWindows):
     """One run of a Windows executable under Wine; killed if a test leaves it running."""
 
     def __init__(self, executable, *args, prefix=None):
@@ -113,6 +111,64 @@ class Program(Desktop):
 
     def exit_code(self, timeout=20):
         return self.process.wait(timeout)
+
+
+class InspectReader(XdotoolHands):
+    """The program's window for the shared scenarios: read by the helper, acted on through
+    Wine's X window."""
+
+    CLASSES = {BUTTON: "Button", EDIT: "Edit"}
+
+    def __init__(self, program):
+        self.program = program
+        self.x_window = program.x_window()
+
+    @classmethod
+    @contextlib.contextmanager
+    def started(cls, executable):
+        with Program(executable) as program:
+            program.form()
+            reader = cls(program)
+            run("xdotool", "windowactivate", "--sync", reader.x_window)
+            yield reader
+
+    def title(self):
+        return self.program.form()["text"]
+
+    def client_size(self):
+        return tuple(self.program.form()["client"][2:])
+
+    def button_text(self):
+        return self.program.control("Button")["text"]
+
+    def edit_text(self):
+        return self.program.control("Edit")["text"]
+
+    def label_text(self):
+        return self.program.control("Static")["text"]
+
+    def focused(self):
+        return {"Button": BUTTON, "Edit": EDIT}.get(self.program.focused_class())
+
+    def layout(self):
+        return [self.program.control(c)["rect"] for c in ("Button", "Edit", "Static")]
+
+    def click(self, control):
+        self.program.click(self.CLASSES[control])
+
+    def resize(self, width, height):
+        run("xdotool", "windowsize", "--sync", self.x_window, str(width), str(height))
+
+    def minimise_and_restore(self):
+        run("xdotool", "windowminimize", "--sync", self.x_window)
+        wait_for(lambda: self.program.form()["iconic"], 5, "the window minimised")
+        run("xdotool", "windowactivate", "--sync", self.x_window)
+
+    def close(self):
+        self.program.close()
+
+    def exit_code(self):
+        return self.program.exit_code()
 
 
 def screenshot(x_window, name):

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs a command in a desktop session: an X server (Xvfb, started here when DISPLAY is not set),
+# Runs a command in an X session: an X server (Xvfb, started here when DISPLAY is not set),
 # a window manager (openbox, where none runs) and a D-Bus session bus carrying the
 # accessibility bus. Everything started here is stopped when the command ends.
 set -eu

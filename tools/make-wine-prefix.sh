@@ -1,11 +1,10 @@
 #!/bin/sh
-# Makes a fresh Wine prefix for the tests: booted without network or the Mono and Gecko
+# Makes a fresh Wine prefix for the Windows build: booted without network or the Mono and Gecko
 # installers, Tahoma among the system's fonts and linked to the installed faces that draw what it
-# lacks (as Windows links its own), and the screen at the given density (96 dpi unless said).
-#   make-prefix.sh DIRECTORY [DPI]
+# lacks (as Windows links its own), and the screen at 96 dpi.
+#   make-wine-prefix.sh DIRECTORY
 set -eu
 export WINEPREFIX="$1"
-dpi="${2:-96}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1
@@ -19,6 +18,6 @@ link="$link"'NotoSansCJK-Regular.ttc,Noto Sans CJK SC\0NotoColorEmoji.ttf,Noto C
 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
     /v Tahoma /t REG_MULTI_SZ /d "$link" /f >/dev/null 2>&1
 # Wine reads the density at start-up from the current configuration's key.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 wineserver --wait

@@ -1,6 +1,6 @@
-"""What a Linux desktop gets: installed files that validate, the icon at every size, the .deb
-with its dependencies. (The Windows executable's resources are read back by the Windows
-build's own tests.)"""
+"""What the release build installs on a Linux system: files that validate (the .desktop entry
+and the metainfo), the icon at every size, the .deb with its dependencies. (The Windows
+executable's resources are read back by the Windows build's own tests.)"""
 
 import os
 import re

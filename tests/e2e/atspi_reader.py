@@ -1,6 +1,7 @@
 """Drives the real program on the X display: xdotool and wmctrl act as the user, AT-SPI reads
 what a screen reader gets."""
 
+import contextlib
 import os
 import re
 import signal
@@ -8,7 +9,8 @@ import subprocess
 
 import pyatspi
 
-from user import WINDOW_TITLE, run, wait_for
+from scenarios import BUTTON, EDIT
+from user import WINDOW_TITLE, XdotoolHands, run, wait_for
 
 PROGRAM = os.environ.get("UNICODE_EXAMPLES")
 SCREENSHOT_DIR = os.environ["SCREENSHOT_DIR"]
@@ -125,3 +127,60 @@ def close_through_window_manager(window):
 
 
 TERMINATION_SIGNALS = {"SIGTERM": signal.SIGTERM, "SIGINT": signal.SIGINT}
+
+
+class AtspiReader(XdotoolHands):
+    """The program's window for the shared scenarios: read over AT-SPI, acted on through the X
+    window."""
+
+    ROLES = {BUTTON: pyatspi.ROLE_PUSH_BUTTON, EDIT: pyatspi.ROLE_TEXT}
+
+    def __init__(self, program, window):
+        self.program = program
+        self.window = window
+
+    @classmethod
+    @contextlib.contextmanager
+    def started(cls):
+        with Program() as program:
+            yield cls(program, program.window())
+
+    def title(self):
+        return self.program.control(pyatspi.ROLE_FRAME).name
+
+    def client_size(self):
+        return window_geometry(self.window)[2:]
+
+    def button_text(self):
+        return self.program.button_name()
+
+    def edit_text(self):
+        return self.program.edit_text()
+
+    def label_text(self):
+        return self.program.control(pyatspi.ROLE_LABEL).name
+
+    def focused(self):
+        focused = [name for name, role in self.ROLES.items() if self.program.focused(role)]
+        return focused[0] if len(focused) == 1 else None
+
+    def layout(self):
+        return [tuple(self.program.control(role).queryComponent().getExtents(
+                    pyatspi.WINDOW_COORDS))
+                for role in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_LABEL)]
+
+    def click(self, control):
+        self.program.click(self.ROLES[control])
+
+    def resize(self, width, height):
+        run("xdotool", "windowsize", "--sync", str(self.window), str(width), str(height))
+
+    def minimise_and_restore(self):
+        run("xdotool", "windowminimize", "--sync", str(self.window))
+        run("xdotool", "windowactivate", "--sync", str(self.window))
+
+    def close(self):
+        close_through_window_manager(self.window)
+
+    def exit_code(self):
+        return self.program.exit_code()
