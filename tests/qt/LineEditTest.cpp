@@ -17,6 +17,9 @@ using vcl::qt::LineEdit;
 // Something a user does to an edit box.
 using Gesture = std::function<void(QLineEdit*)>;
 Q_DECLARE_METATYPE(Gesture)
+// Gives the edit box, or the window it sits in, a font.
+using FontGiving = std::function<void(QWidget& window, LineEdit* edit)>;
+Q_DECLARE_METATYPE(FontGiving)
 
 namespace {
 
@@ -33,6 +36,12 @@ QString Repeated(const QString& piece, int times) {
     return text;
 }
 
+QFont GivenFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(27);
+    return font;
+}
+
 // A QLineEdit and a LineEdit side by side, set up alike.
 struct Pair {
     QWidget window;
@@ -40,9 +49,7 @@ struct Pair {
     LineEdit* edit = new LineEdit;
 
     explicit Pair(int width) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(27);
-        window.setFont(font);
+        window.setFont(GivenFont());
         auto* layout = new QHBoxLayout(&window);
         for (QLineEdit* each : {reference, static_cast<QLineEdit*>(edit)}) {
             each->setMaxLength(std::numeric_limits<int>::max());
@@ -122,6 +129,40 @@ class LineEditTest : public QObject {
         if (focused)
             pair.edit->setFocus(Qt::OtherFocusReason);
         QCOMPARE(pair.edit->grab().toImage(), expected);
+    }
+
+    // QLineEdit's own layout, which edits, lays the text out without fallback fonts or shaping
+    // in whatever font the widget gets, and from the first show on when it gets none.
+    void editsInItsFontWithoutFallbacksOrShaping_data() {
+        QTest::addColumn<FontGiving>("giveFont");
+        QTest::addColumn<QString>("family");
+        const QFont given = GivenFont();
+        QTest::newRow("none") << FontGiving([](QWidget&, LineEdit*) {}) << QFont().family();
+        QTest::newRow("its own, before the show")
+            << FontGiving([given](QWidget&, LineEdit* edit) { edit->setFont(given); })
+            << given.family();
+        QTest::newRow("its parent's, before the show")
+            << FontGiving([given](QWidget& window, LineEdit*) { window.setFont(given); })
+            << given.family();
+    }
+    void editsInItsFontWithoutFallbacksOrShaping() {
+        QFETCH(FontGiving, giveFont);
+        QFETCH(QString, family);
+        QWidget window;
+        auto* edit = new LineEdit;
+        edit->setParent(&window);
+        giveFont(window, edit);
+        window.show();
+        const auto editingOnly = [edit] {
+            const int strategy = edit->font().styleStrategy();
+            return (strategy & QFont::NoFontMerging) && (strategy & QFont::PreferNoShaping);
+        };
+        QVERIFY(editingOnly());
+        QCOMPARE(edit->font().family(), family);
+        // and after a change of font once shown
+        edit->setFont(QFont(QStringLiteral("DejaVu Serif")));
+        QVERIFY(editingOnly());
+        QCOMPARE(edit->font().family(), QStringLiteral("DejaVu Serif"));
     }
 
     void focusDoesWhatItDoesInQLineEdit_data() {

@@ -44,8 +44,10 @@ QString DisplayText(QString text) {
 
 } // namespace
 
+// The editing font is set with the widget's font, or at its polish when none is set: not in the
+// constructor, where laying out the empty text in the default font would load font engines
+// that no paint uses.
 LineEdit::LineEdit() {
-    setFont(EditingFont(font())); // sets displayFont_ too, in changeEvent
     connect(this, &QLineEdit::textChanged, this, [this] {
         lineValid_ = false;
         update();
@@ -205,15 +207,26 @@ void LineEdit::paintEvent(QPaintEvent*) {
         line.DrawCaret(painter, origin, CaretIndex(), CaretWidth());
 }
 
+bool LineEdit::event(QEvent* event) {
+    if (event->type() == QEvent::Polish)
+        UseEditingFont();
+    return QLineEdit::event(event);
+}
+
+bool LineEdit::UseEditingFont() {
+    if (font() == EditingFont(font()))
+        return false;
+    setFont(EditingFont(font())); // comes back through changeEvent
+    return true;
+}
+
 void LineEdit::changeEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::FontChange:
         displayFont_ = ShownFont(font());
         lineValid_ = false;
-        if (font() != EditingFont(font())) {
-            setFont(EditingFont(font())); // comes back here
+        if (UseEditingFont())
             return;
-        }
         break;
     case QEvent::LayoutDirectionChange:
         lineValid_ = false;

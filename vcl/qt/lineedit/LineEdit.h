@@ -52,6 +52,7 @@ class LineEdit : public QLineEdit {
     int TextIndexAt(QPoint point, QTextLine::CursorPosition where) const;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -69,6 +70,8 @@ class LineEdit : public QLineEdit {
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   private:
+    // Gives QLineEdit's own layout the editing font; false when it has it already.
+    bool UseEditingFont();
     const TextLine& Line() const;
     int DisplayIndex(int textIndex) const;
     int CaretIndex() const;
