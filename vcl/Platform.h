@@ -160,7 +160,7 @@ void DensityChanged(TForm& form);
 void TimerElapsed(TTimer& timer);
 
 // 8-bit text decoded through the C library's conversion for the locale's charset, for a backend
-// whose system's default code page is that charset.
+// whose system's default code page is that charset (not built for Windows).
 std::u16string DecodeLocaleCharset(const char* text);
 
 } // namespace vcl::core
