@@ -77,6 +77,10 @@ int EditNaturalHeight(TWindowHandle edit) {
 TWindowHandle NewLabelWindow(TLabel& /*label*/, TComponent* /*owner*/) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
+    // No size until the label is given one (its bounds, or its caption's when AutoSize), as on
+    // Windows: unsized, Qt would size it to its contents when it is shown, in the font it had
+    // then, loading that font only for a size nobody keeps.
+    label->resize(0, 0);
     return label;
 }
 
