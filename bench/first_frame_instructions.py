@@ -100,7 +100,8 @@ def report(build, environment):
     if not os.path.exists(shim):
         sys.exit(f"{shim} is missing: build the target exit-at-first-image")
     programs = {"unicode-examples": f"{build}/app/unicode-examples",
-                "plain": f"{build}/bench/bench-plain", "empty": f"{build}/bench/bench-empty"}
+                "plain": f"{build}/bench/bench-plain", "texts": f"{build}/bench/bench-texts",
+                "empty": f"{build}/bench/bench-empty"}
     print("| program | M instructions to the first frame, all threads | of them, main thread |")
     print("|---|---|---|")
     for name, executable in programs.items():

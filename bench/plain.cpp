@@ -1,5 +1,7 @@
 // The main window as one would write it straight in Qt: the same widgets, texts, fonts and
 // geometry, without the component layer or the stored form definition.
+#include "WindowTexts.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,11 +18,6 @@ QFont Tahoma(int pixelSize) {
     font.setPixelSize(pixelSize);
     return font;
 }
-
-const QString Greeting = QStringLiteral("🚀 节日快乐！  Happy holiday!  Хорошего праздника! 🌠");
-const QString Planets = QStringLiteral("  🚀  ☿ ♀ ♁ ♂ ☄ ♃ ♄ ♅ ♆ ♇  🌠");
-const QString Arrows = QStringLiteral("        ⭆ ⭆ ⭆ ⛾ ⭅ ⭅ ⭅");
-const QString Digits = QStringLiteral("  ❶ ❷ ❸ ❹ ❺ ❻ ❼ ❽ ❾ ❿");
 
 } // namespace
 

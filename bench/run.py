@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Measures unicode-examples against two reference programs under Xvfb (no window manager), with
+"""Measures unicode-examples against three reference programs under Xvfb (no window manager), with
 a D-Bus session bus and the accessibility bus running, as on a desktop (run.sh starts them):
 
 - first frame: wall time from exec to the first paint of the window, seen from outside through
@@ -32,12 +32,13 @@ from Xlib import X, display as xdisplay
 from Xlib.ext import damage
 from Xlib.protocol import event as xevent
 
-PROGRAMS = ["unicode-examples", "plain", "empty"]
+PROGRAMS = ["unicode-examples", "plain", "texts", "empty"]
 
 
 def executables(build):
     return {"unicode-examples": f"{build}/app/unicode-examples",
-            "plain": f"{build}/bench/bench-plain", "empty": f"{build}/bench/bench-empty"}
+            "plain": f"{build}/bench/bench-plain", "texts": f"{build}/bench/bench-texts",
+            "empty": f"{build}/bench/bench-empty"}
 
 
 def next_event(connection, deadline):
@@ -176,16 +177,17 @@ def main():
         rss = median([r[name][1] for r in rows]) / 1024
         cpu = median([r[name][2] for r in rows]) * 1000
         print(f"| {name} | {frame:.1f} | {rss:.1f} | {cpu:.0f} |")
-    for other in ("plain", "empty"):
-        ratios = [[r["unicode-examples"][i] / r[other][i] for r in rows] for i in range(3)]
-        print(f"unicode-examples / {other} (median of per-round ratios): first frame "
+    for program, other in (("unicode-examples", "plain"), ("unicode-examples", "texts"),
+                           ("unicode-examples", "empty"), ("texts", "empty")):
+        ratios = [[r[program][i] / r[other][i] for r in rows] for i in range(3)]
+        print(f"{program} / {other} (median of per-round ratios): first frame "
               f"{median(ratios[0]):.2f}, peak RSS {median(ratios[1]):.2f}, "
               f"CPU {median(ratios[2]):.2f}")
     chart_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "first-frame.png")
     chart(rows, chart_path)
     print(f"chart: {chart_path}")
 
-    for name in PROGRAMS:
+    for name in ("unicode-examples", "plain", "empty"):
         wakeups, threads = idle_wakeups(programs[name], args.idle_seconds, environment)
         ticks = args.idle_seconds // 5 if name != "empty" else 0
         print(f"idle {args.idle_seconds} s, {name}: {wakeups} context switches over {threads} "
