@@ -102,6 +102,11 @@ def report(build, environment):
     programs = {"unicode-examples": f"{build}/app/unicode-examples",
                 "plain": f"{build}/bench/bench-plain", "texts": f"{build}/bench/bench-texts",
                 "empty": f"{build}/bench/bench-empty"}
+    # One run of each outside callgrind first: a fresh system's first program writes fontconfig's
+    # caches, which a desktop has long had.
+    for executable in programs.values():
+        subprocess.run([executable], env=dict(environment, LD_PRELOAD=shim),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=60)
     print("| program | M instructions to the first frame, all threads | of them, main thread |")
     print("|---|---|---|")
     for name, executable in programs.items():
