@@ -4,7 +4,7 @@ where they go, phase by phase. Unlike wall time, the count does not move when ot
 the machine, so every change to start-up can be judged by it.
 
 The program runs under callgrind with exit-at-first-image.so preloaded, which ends it as soon as
-its first image has gone to the X server: everything before counts, nothing after. A phase is
+its first image has gone to one of its windows: everything before counts, nothing after. A phase is
 the instructions spent inside its functions (callgrind --toggle-collect). Where one phase runs
 inside another (fontconfig initialises itself at its first use, wherever that is; the icon
 decodes its own PNGs), the inner part is counted once, in the inner phase: a run that toggles
