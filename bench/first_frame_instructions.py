@@ -4,12 +4,12 @@ where they go, phase by phase. Unlike wall time, the count does not move when ot
 the machine, so every change to start-up can be judged by it.
 
 The program runs under callgrind with exit-at-first-image.so preloaded, which ends it as soon as
-its first image has gone to one of its windows: everything before counts, nothing after. A phase is
-the instructions spent inside its functions (callgrind --toggle-collect). Where one phase runs
-inside another (fontconfig initialises itself at its first use, wherever that is; the icon
-decodes its own PNGs), the inner part is counted once, in the inner phase: a run that toggles
-both sets of functions counts the outer phase without the inner one, plus the inner one outside
-it, which gives the share inside.
+its first image has gone to one of its windows: everything before counts, nothing after. A
+phase is the instructions spent inside its functions (callgrind --toggle-collect). Where one
+phase runs inside another (fontconfig initialises itself at its first use, wherever that is; the
+icon decodes its own PNGs), the inner part is counted once, in the inner phase: a run that
+toggles both sets of functions counts the outer phase without the inner one, plus the inner one
+outside it, which gives the share inside.
 
 Usage: bench/first_frame_instructions.py BUILD_DIR (on an X display, ideally with a session bus)
 """
@@ -94,14 +94,19 @@ def phases(executable, shim, environment):
     return rows
 
 
+def executables(build):
+    """The measured program and the reference programs, by name, in a build directory."""
+    return {"unicode-examples": f"{build}/app/unicode-examples",
+            "plain": f"{build}/bench/bench-plain", "texts": f"{build}/bench/bench-texts",
+            "empty": f"{build}/bench/bench-empty"}
+
+
 def report(build, environment):
     build = os.path.abspath(build)
     shim = f"{build}/bench/exit-at-first-image.so"
     if not os.path.exists(shim):
         sys.exit(f"{shim} is missing: build the target exit-at-first-image")
-    programs = {"unicode-examples": f"{build}/app/unicode-examples",
-                "plain": f"{build}/bench/bench-plain", "texts": f"{build}/bench/bench-texts",
-                "empty": f"{build}/bench/bench-empty"}
+    programs = executables(build)
     # One run of each outside callgrind first: a fresh system's first program writes fontconfig's
     # caches, which a desktop has long had.
     for executable in programs.values():

@@ -35,12 +35,6 @@ from Xlib.protocol import event as xevent
 PROGRAMS = ["unicode-examples", "plain", "texts", "empty"]
 
 
-def executables(build):
-    return {"unicode-examples": f"{build}/app/unicode-examples",
-            "plain": f"{build}/bench/bench-plain", "texts": f"{build}/bench/bench-texts",
-            "empty": f"{build}/bench/bench-empty"}
-
-
 def next_event(connection, deadline):
     while not connection.pending_events():
         remaining = deadline - time.perf_counter()
@@ -155,7 +149,7 @@ def main():
     parser.add_argument("--idle-seconds", type=int, default=60)
     parser.add_argument("--without-bus", action="store_true")
     args = parser.parse_args()
-    programs = executables(os.path.abspath(args.build))
+    programs = first_frame_instructions.executables(os.path.abspath(args.build))
     environment = program_environment(not args.without_bus)
     # Held open for the whole run: an X server resets itself whenever its last client leaves,
     # which no desktop's does. (Without a bus, dbus-launch's process happened to hold one.)
