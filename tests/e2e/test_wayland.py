@@ -2,6 +2,7 @@
 the window is closed."""
 
 import os
+import socket
 import subprocess
 import tempfile
 import unittest
@@ -11,6 +12,19 @@ import pyatspi
 from atspi_reader import Program
 from user import WINDOW_TITLE, wait_for
 
+# The sanitizer build's library that makes Mesa's driver leak as on hosts that report their L3
+# caches (tests/sanitizers/MesaCpuTopologyLeak.cpp); unset in other builds.
+MESA_LEAK = os.environ.get("MESA_CPU_TOPOLOGY_LEAK")
+
+
+def accepts_connections(path):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+        try:
+            client.connect(path)
+        except OSError:
+            return False
+        return True
+
 
 class WaylandTest(unittest.TestCase):
     def setUp(self):
@@ -18,30 +32,55 @@ class WaylandTest(unittest.TestCase):
         os.chmod(self.runtime.name, 0o700)
         self.environment = {**os.environ, "XDG_RUNTIME_DIR": self.runtime.name,
                             "WAYLAND_DISPLAY": "wayland-test", "QT_QPA_PLATFORM": "wayland"}
+        self.environment.pop("DISPLAY", None)
         self.weston = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--socket=wayland-test",
              "--idle-time=0"], env=self.environment, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
-        wait_for(lambda: os.path.exists(os.path.join(self.runtime.name, "wayland-test")), 20,
-                 "weston's socket")
+        socket_path = os.path.join(self.runtime.name, "wayland-test")
+        wait_for(lambda: accepts_connections(socket_path), 20, "weston")
 
     def tearDown(self):
         self.weston.terminate()
         self.weston.wait(10)
         self.runtime.cleanup()
 
-    def test_shows_its_window_and_exits_0_when_closed(self):
-        environment = {k: v for k, v in self.environment.items() if k != "DISPLAY"}
+    def show_and_close(self, environment):
+        """Runs the program until its window shows, closes it; its exit code and standard
+        error."""
         with Program(env=environment) as program:
             frame = program.control(pyatspi.ROLE_FRAME)
             self.assertEqual(frame.name, WINDOW_TITLE)
             wait_for(lambda: program.control(pyatspi.ROLE_FRAME).getState().contains(
                 pyatspi.STATE_SHOWING), 10, "the window shown")
             program.signal(15)  # closes the window as its close button does
-            exit_code = program.exit_code()
-            stderr = program.process.stderr.read()
-            self.assertEqual(exit_code, 0, stderr)
-            self.assertEqual(stderr, "")
+            return program.exit_code(), program.process.stderr.read()
+
+    def test_shows_its_window_and_exits_0_when_closed(self):
+        exit_code, stderr = self.show_and_close(self.environment)
+        self.assertEqual(exit_code, 0, stderr)
+        self.assertEqual(stderr, "")
+
+    @unittest.skipUnless(MESA_LEAK, "the sanitizer build's leak check")
+    def test_leak_of_mesas_driver_is_suppressed_on_every_host(self):
+        # The driver is unloaded before the leak check: only an unwinding that reaches
+        # libEGL_mesa's frames lets a suppression match, which unwinding by frame pointers,
+        # stopping in the driver, does not.
+        for unwinding, reported in (("", False), (":fast_unwind_on_malloc=1", True)):
+            with self.subTest(unwinding or "as set for the tests"):
+                log = os.path.join(self.runtime.name, "driver-leak")
+                exit_code, stderr = self.show_and_close(
+                    {**self.environment, "LD_PRELOAD": MESA_LEAK, "DRIVER_LEAK_LOG": log,
+                     "LSAN_OPTIONS": os.environ["LSAN_OPTIONS"] + unwinding})
+                with open(log, encoding="utf-8") as caller:
+                    self.assertRegex(caller.read(), "dri|gallium")  # made inside the driver
+                os.remove(log)
+                if reported:
+                    self.assertNotEqual(exit_code, 0)
+                    self.assertIn("Direct leak of 128 byte(s)", stderr)
+                else:
+                    self.assertEqual(exit_code, 0, stderr)
+                    self.assertEqual(stderr, "")
 
 
 if __name__ == "__main__":
