@@ -65,26 +65,19 @@ class WindowScenarios(ProgramScenarios):
         self.assertEqual(self.window.focused(), BUTTON)  # although the edit box comes first
 
     def test_click_writes_the_arrows_and_leaves_the_caption(self):
-        self.window.click(BUTTON)
-        wait_for(lambda: self.window.edit_text() == ARROW_ROW, 5, "the arrows")
-        self.assertEqual(self.window.button_text(), GREETING)  # before the first change, at 10 s
-
         for press in ("mouse", "Space"):
             with self.subTest(press):
-                for _ in range(2):  # again if a tick changed the caption meanwhile
-                    self.focus_the_edit_box_holding(self.window, "typed")  # replaced by the click
-                    caption = self.window.button_text()
-                    if press == "mouse":
-                        self.window.click(BUTTON)
-                    else:
-                        self.window.key("Tab")
-                        self.wait_for_focus(self.window, BUTTON)
-                        self.window.key("space")
-                    wait_for(lambda: self.window.edit_text() == ARROW_ROW, 5, "the arrows")
-                    if self.window.button_text() == caption:
-                        break
+                self.focus_the_edit_box_holding(self.window, "typed")  # replaced by the click
+                if press == "Space":
+                    self.window.key("Tab")
+                    self.wait_for_focus(self.window, BUTTON)
+                caption = self.right_after_a_tick()
+                if press == "mouse":
+                    self.window.click(BUTTON)
                 else:
-                    self.fail("the click changed the caption")
+                    self.window.key("space")
+                wait_for(lambda: self.window.edit_text() == ARROW_ROW, 5, "the arrows")
+                self.assertEqual(self.window.button_text(), caption)
 
     def test_typing_keeps_the_focus_through_a_tick(self):
         self.window.click(BUTTON)
@@ -120,6 +113,16 @@ class WindowScenarios(ProgramScenarios):
                 self.wait_for_focus(self.window, BUTTON)
                 self.assertEqual(self.window.layout(), layout)
 
+    def right_after_a_tick(self):
+        """Waits for the timer to change the button's caption (every 5 s, from 10 s after the
+        start) and returns the new one: what a test does at once has the time until the next."""
+        before = self.window.button_text()
+
+        def changed():
+            now = self.window.button_text()
+            return now if now != before else None
+        return wait_for(changed, 12, "a tick of the timer")
+
     def caption_turns(self, caption, before, deadline):
         """The time the button's caption turns to caption, having read before until then."""
         while True:
@@ -134,12 +137,14 @@ class WindowScenarios(ProgramScenarios):
 
     def test_timer_alternates_the_caption(self):
         # The timer starts with the window: the first tick (5 s) sets the greeting again, the
-        # second (10 s) the coffee line, the third (15 s) the greeting.
+        # second (10 s) the coffee line, the third (15 s) the greeting. The window shows after
+        # it was made, so a coffee line at the first tick would come at most 5 s after that;
+        # each time is read up to a read's length late (an inspect.exe's start under Wine).
         coffee = self.caption_turns(COFFEE, GREETING, self.shown + 12.5)
         self.assertGreater(coffee - self.launched, 9.5)
-        self.assertGreater(coffee - self.shown, 7.5)
+        self.assertGreater(coffee - self.shown, 5.5)
         greeting = self.caption_turns(GREETING, COFFEE, self.shown + 17.5)
-        self.assertAlmostEqual(greeting - coffee, 5, delta=1)
+        self.assertAlmostEqual(greeting - coffee, 5, delta=1.5)
 
     def test_a_long_paste_stays_whole(self):
         with clipboard_holding(LONG_MIXED_TEXT):

@@ -62,7 +62,10 @@ def clipboard_holding(text):
     try:
         clipboard.stdin.write(text.encode())
         clipboard.stdin.close()
-        time.sleep(0.5)  # xclip takes the selection once it has read everything
+        # xclip takes the selection once it has read everything.
+        wait_for(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                                        capture_output=True, check=False).stdout == text.encode(),
+                 10, "the clipboard")
         yield
     finally:
         clipboard.kill()
