@@ -16,8 +16,8 @@ tests="$debian_systems $release
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 at-spi2-core
     python3-pyatspi qt6ct clang libclang-rt-dev llvm weston valgrind
     desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile
-    ibus ibus-libpinyin"
-bench="python3-xlib gnuplot-nox"
+    ibus ibus-libpinyin locales python3-xlib"
+bench="gnuplot-nox"
 case "${1:-}" in
 --release) packages="$packages $release" ;;
 --tests) packages="$packages $tests" ;;

@@ -4,6 +4,8 @@
 set -eu
 prefix=$(mktemp -d)
 export WINEPREFIX="$prefix/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine takes the Windows locale from the Unix one: English (United States), code page 1252.
+export LC_ALL=C.UTF-8
 stop() {
     wineserver --kill 2>/dev/null || true
     rm -rf "$prefix"

@@ -159,8 +159,11 @@ void DensityChanged(TForm& form);
 // The timer's interval elapsed: raises its OnTimer.
 void TimerElapsed(TTimer& timer);
 
-// 8-bit text decoded through the C library's conversion for the locale's charset, for a backend
-// whose system's default code page is that charset (not built for Windows).
-std::u16string DecodeLocaleCharset(const char* text);
+// Text in a charset, by iconv's name for it, decoded through the C library's iconv (not built
+// for Windows): each byte that begins no valid sequence becomes U+FFFD.
+std::u16string DecodeCharset(std::string_view text, const char* charset);
+// Text in the current locale's charset, for a backend whose system's default code page is that
+// charset.
+std::u16string DecodeLocaleCharset(std::string_view text);
 
 } // namespace vcl::core

@@ -47,13 +47,23 @@ inline std::string Describe(const CodePoints& points) {
     return text;
 }
 
+// Printable ASCII as it is, anything else as its code point.
+inline std::string Readable(const UnicodeString& text) {
+    std::string readable;
+    for (const char32_t point : CodePointsOf(text)) {
+        if (point >= 0x20 && point < 0x7F)
+            readable += static_cast<char>(point);
+        else
+            readable += "<" + Describe({point}).substr(1) + ">";
+    }
+    return readable;
+}
+
 namespace doctest {
 template <> struct StringMaker<CodePoints> {
     static String convert(const CodePoints& points) { return Describe(points).c_str(); }
 };
 template <> struct StringMaker<UnicodeString> {
-    static String convert(const UnicodeString& text) {
-        return Describe(CodePointsOf(text)).c_str();
-    }
+    static String convert(const UnicodeString& text) { return Readable(text).c_str(); }
 };
 } // namespace doctest

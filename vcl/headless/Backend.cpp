@@ -12,8 +12,8 @@
 // - Errors go to standard error, after the application's title: the executable's name, without
 //   its folder and extension.
 // - Form definitions and icons are compiled into the program (vcl_add_form_definitions,
-//   vcl_add_icon); nothing shows the icons. 8-bit text is decoded in the locale's charset, and
-//   UTF-8 by the decoder below.
+//   vcl_add_icon); nothing shows the icons. Text is decoded by the C library's iconv: 8-bit text
+//   in the locale's charset, and UTF-8.
 
 #include "vcl/Platform.h"
 
@@ -65,48 +65,6 @@ int CharacterHeight(const Window& window) {
     return -window.font.Height;
 }
 
-constexpr char16_t ReplacementCharacter = u'\uFFFD';
-
-// The code point of the UTF-8 sequence at text[at], and its length in bytes; a length of 0 where
-// the bytes there are not a whole, shortest, valid sequence.
-std::pair<char32_t, std::size_t> Utf8Sequence(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t index) {
-        return index < text.size() ? static_cast<unsigned char>(text[index]) : 0u;
-    };
-    const unsigned lead = byte(at);
-    if (lead < 0x80)
-        return {lead, 1};
-    // The sequence's length, the lead's bits, and the range its second byte must be in (which
-    // rules out overlong forms, surrogates and code points above U+10FFFF).
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {0, 0};
-    }
-    for (std::size_t index = 1; index < length; ++index) {
-        const unsigned next = byte(at + index);
-        if (next < (index == 1 ? low : 0x80) || next > (index == 1 ? high : 0xBF))
-            return {0, 0};
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    return {codePoint, length};
-}
-
 // Text in the locale's charset, '?' for what it cannot encode.
 std::string LocaleCharset(const UnicodeString& text) {
     std::string bytes;
@@ -146,23 +104,7 @@ std::u16string DecodeDefaultCodePage(const char* text) {
 }
 
 std::u16string DecodeUtf8(std::string_view text) {
-    std::u16string units;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto [codePoint, length] = headless::Utf8Sequence(text, at);
-        if (length == 0) {
-            units.push_back(headless::ReplacementCharacter);
-            ++at;
-            continue;
-        }
-        if (codePoint > 0xFFFF) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(static_cast<char16_t>(codePoint));
-        }
-        at += length;
-    }
-    return units;
+    return core::DecodeCharset(text, "UTF-8");
 }
 
 std::optional<std::string> StoredFormDefinition(const std::string& resourceName) {
