@@ -1,8 +1,17 @@
 #include "CodePoints.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 #include <doctest/doctest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+REGISTER_EXCEPTION_TRANSLATOR(const Exception& exception) {
+    return ("Exception: " + Readable(exception.Message)).c_str();
+}
 
 namespace {
 
@@ -19,6 +28,35 @@ class TFixtureForm : public TForm {
 
     int clicks = 0;
 };
+
+// A form class publishing one control of each kind, read from a definition given in memory.
+class TEveryKindForm : public TForm {
+  public:
+    TLabel* const Label1 = Published<TLabel>("Label1");
+    TEdit* const Edit1 = Published<TEdit>("Edit1");
+    TTimer* const Timer1 = Published<TTimer>("Timer1");
+
+    TEveryKindForm(TComponent* Owner, std::string_view definition)
+        : TForm(Owner, "TEveryKindForm", definition, {}) {}
+};
+
+struct FormDeleter {
+    void operator()(TForm* form) const { delete form; }
+};
+
+// The form built from a definition of a label, an edit box and a timer with these properties.
+std::unique_ptr<TEveryKindForm, FormDeleter>
+EveryKindForm(const std::string& label, const std::string& edit, const std::string& timer) {
+    const std::string definition =
+        R"({"name": "Fixture", "class": "TEveryKindForm", "properties": {"Font": {"Name": )"
+        R"("Form Face", "Height": -13}}, "components": [)"
+        R"({"name": "Label1", "class": "TLabel", "properties": {)" +
+        label + "}}, " + R"({"name": "Edit1", "class": "TEdit", "properties": {)" + edit + "}}, " +
+        R"({"name": "Timer1", "class": "TTimer", "properties": {)" + timer + "}}]}";
+    std::unique_ptr<TEveryKindForm, FormDeleter> form(new TEveryKindForm(Application, definition));
+    form->AfterConstruction();
+    return form;
+}
 
 } // namespace
 
@@ -97,6 +135,87 @@ TEST_CASE("a broken definition raises an Exception that says where and what") {
         }
         delete form; // built, but refused by the published-member check
         // Nothing half-built is left behind.
+        CHECK(Application->Components().empty());
+    }
+}
+
+TEST_CASE("ParentFont, AutoSize and Enabled are read back and take effect") {
+    SUBCASE("the parent's font, the stored sizes, a stopped timer") {
+        const auto form = EveryKindForm(
+            R"("ParentFont": true, "AutoSize": false, "Width": 13, "Height": 48, "Caption": "x")",
+            R"("ParentFont": true, "AutoSize": false, "Height": 100)", R"("Enabled": false)");
+        for (const TControl* control :
+             {static_cast<TControl*>(form->Label1), static_cast<TControl*>(form->Edit1)}) {
+            CHECK(control->ParentFont());
+            CHECK(control->Font().Name == UnicodeString(u"Form Face"));
+            CHECK(control->Font().Height == -13);
+        }
+        CHECK(!form->Label1->AutoSize());
+        CHECK((form->Label1->Width() == 13 && form->Label1->Height() == 48));
+        CHECK(!form->Edit1->AutoSize());
+        CHECK(form->Edit1->Height() == 100);
+        CHECK(!form->Timer1->Enabled());
+    }
+    SUBCASE("fonts of their own, sizes that follow them, a running timer") {
+        const auto form =
+            EveryKindForm(R"("ParentFont": false, "Font": {"Name": "Label Face", "Height": -40}, )"
+                          R"("AutoSize": true, "Width": 13, "Height": 48, "Caption": "label")",
+                          R"("ParentFont": false, "Font": {"Name": "Edit Face", "Height": -27}, )"
+                          R"("AutoSize": true, "Height": 100)",
+                          R"("Enabled": true)");
+        CHECK(!form->Label1->ParentFont());
+        CHECK(form->Label1->Font().Name == UnicodeString(u"Label Face"));
+        CHECK(!form->Edit1->ParentFont());
+        CHECK(form->Edit1->Font().Name == UnicodeString(u"Edit Face"));
+        CHECK(form->Label1->AutoSize());
+        CHECK(form->Label1->Width() > 13); // the caption's size in its font
+        CHECK(form->Edit1->AutoSize());
+        CHECK(form->Edit1->Height() < 100); // a line in its font, with the edges
+        CHECK(form->Timer1->Enabled());
+    }
+    CHECK(Application->Components().empty());
+}
+
+TEST_CASE("whole numbers are read up to the bounds of a 32-bit int, and refused beyond") {
+    struct Row {
+        const char* property; // of the edit box
+        const char* number;
+        const char* problem; // where the number is refused
+    };
+    const char* const notWhole = "a whole number is expected";
+    const Row rows[] = {
+        {"TabOrder", "2147483647", nullptr},
+        {"TabOrder", "2147483647.0", nullptr},
+        {"TabOrder", "2147483648", notWhole},
+        {"TabOrder", "2147483648.0", notWhole},
+        {"TabOrder", "18446744073709551615", notWhole},
+        {"TabOrder", "0", nullptr},
+        {"TabOrder", "-1", "a number of at least 0 is expected"},
+        {"Left", "-2147483648", nullptr},
+        {"Left", "-2147483648.0", nullptr},
+        {"Left", "-2147483649", notWhole},
+        {"Left", "-2147483649.0", notWhole},
+        {"Left", "-9223372036854775808", notWhole},
+    };
+    for (const Row& row : rows) {
+        const std::string edit = std::string("\"") + row.property + "\": " + row.number;
+        CAPTURE(edit);
+        if (row.problem) {
+            try {
+                EveryKindForm("", edit, "");
+                FAIL("no exception");
+            } catch (const Exception& exception) {
+                CHECK(exception.Message ==
+                      UnicodeString::FromUtf8(std::string("Form definition TEVERYKINDFORM, "
+                                                          "object Edit1, property ") +
+                                              row.property + ": " + row.problem));
+            }
+        } else {
+            const auto form = EveryKindForm("", edit, "");
+            const int read =
+                row.property == std::string("Left") ? form->Edit1->Left() : form->Edit1->TabOrder();
+            CHECK(read == static_cast<int>(std::stod(row.number)));
+        }
         CHECK(Application->Components().empty());
     }
 }
