@@ -189,14 +189,19 @@ class ReactionsTest : public QObject {
         QCOMPARE(EditText(), Text(PlanetRow)); // never touched by the timer
     }
 
+    // The count wraps from INT_MAX (odd) to INT_MIN (even), where negative odd counts leave
+    // a remainder of -1.
     void ticksKeepAlternatingWhereTheCountWraps() {
-        TimerTicks = INT_MAX;
-        Tick();
-        QCOMPARE(ButtonCaption(), Coffee);
-        QCOMPARE(TimerTicks, INT_MIN);
-        Tick();
-        QCOMPARE(ButtonCaption(), Text(HolidayGreeting()));
-        QCOMPARE(TimerTicks, INT_MIN + 1);
+        TimerTicks = INT_MAX - 1;
+        const QString greeting = Text(HolidayGreeting());
+        const QStringList expected = {greeting, Coffee, greeting, Coffee};
+        QStringList captions;
+        for (int n = 1; n <= 4; ++n) {
+            Tick();
+            captions << ButtonCaption();
+        }
+        QCOMPARE(captions, expected);
+        QCOMPARE(TimerTicks, INT_MIN + 2);
     }
 
     void handlerErrorsAreReportedAndTheLoopGoesOn_data() {
