@@ -101,6 +101,22 @@ class LineEditTest : public QObject {
             << mixed << 353 << true << 420 << -1 << 0;
         QTest::newRow("letters, right part selected")
             << Repeated(QStringLiteral("word "), 30) << 200 << true << 150 << 100 << 50;
+        // A text without spaces is cut after 256 units, here inside a pair or a cluster; the
+        // caret shows the cut.
+        const QString letters = Repeated(QStringLiteral("z"), 255);
+        const QString pairAtTheCut = letters + QString::fromUcs4(U"\U0001F680") + letters;
+        QTest::newRow("a surrogate pair where a piece ends")
+            << pairAtTheCut << 353 << true << 262 << -1 << 0;
+        const QString familyAtTheCut =
+            Repeated(QStringLiteral("z"), 250) +
+            QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466") +
+            letters;
+        QTest::newRow("an emoji sequence where a piece ends")
+            << familyAtTheCut << 353 << true << 262 << -1 << 0;
+        const QString conjunctAtTheCut =
+            letters + QString::fromUcs4(U"\u0915\u094D\u0937\u093F") + letters;
+        QTest::newRow("a conjunct where a piece ends")
+            << conjunctAtTheCut << 353 << true << 262 << -1 << 0;
     }
 
     void paintsWhatQLineEditPaints() {
