@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test, in an X session of its own where
-# there is no display: the release build, the sanitizer build, the Windows build under Wine, and
-# the headless build.
+# Installs what is missing, builds, and runs every test, each suite at once in an X session of
+# its own: the release build, the sanitizer build, the Windows build under Wine, and the
+# headless build.
 # Then builds the release twice and compares (tools/reproducible.sh), and runs every test again
 # in a fresh system of each other supported Debian release (tools/debian-system.sh), so that
 # one run proves Debian 12 and 13.
@@ -31,8 +31,26 @@ sh tools/setup.sh --tests
 for build in --release --sanitize --windows --headless; do
     sh tools/build.sh "$build" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 done
-exec sh tools/x-session.sh sh -c '
-    ctest --test-dir build --output-on-failure --timeout 600 &&
-    ctest --test-dir build-sanitize --output-on-failure --timeout 600 &&
-    sh tools/wine-session.sh ctest --test-dir build-windows --output-on-failure --timeout 600 &&
-    ctest --test-dir build-headless --output-on-failure --timeout 600'
+
+# The suites run at once, each in an X session of its own (Xvfb, openbox, D-Bus): their tests
+# mostly wait on the programs they start. Each suite's output follows once it has ended.
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+ctest="ctest --output-on-failure --timeout 600 --test-dir"
+for suite in build build-sanitize build-windows build-headless; do
+    case "$suite" in
+    build-windows) command="sh tools/x-session.sh sh tools/wine-session.sh $ctest $suite" ;;
+    build-headless) command="$ctest $suite" ;;
+    *) command="sh tools/x-session.sh $ctest $suite" ;;
+    esac
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY $command >"$logs/$suite" 2>&1 &
+    echo $! >"$logs/$suite.pid"
+done
+failed=""
+for suite in build build-sanitize build-windows build-headless; do
+    wait "$(cat "$logs/$suite.pid")" || failed="$failed $suite"
+    echo "==== $suite"
+    cat "$logs/$suite"
+done
+[ -z "$failed" ] || { echo "test.sh: failed:$failed" >&2; exit 1; }
