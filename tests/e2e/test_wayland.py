@@ -72,6 +72,9 @@ class WaylandTest(unittest.TestCase):
                 exit_code, stderr = self.show_and_close(
                     {**self.environment, "LD_PRELOAD": MESA_LEAK, "DRIVER_LEAK_LOG": log,
                      "LSAN_OPTIONS": os.environ["LSAN_OPTIONS"] + unwinding})
+                if not os.path.exists(log):
+                    # Qt 6.8 (Debian 13) sets up no EGL for a window of widgets: no driver loads.
+                    self.skipTest("no Mesa driver pinned a thread as the window showed")
                 with open(log, encoding="utf-8") as caller:
                     self.assertRegex(caller.read(), "dri|gallium")  # made inside the driver
                 os.remove(log)
