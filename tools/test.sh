@@ -33,7 +33,9 @@ for build in --release --sanitize --windows --headless; do
 done
 
 # The suites run at once, each in an X session of its own (Xvfb, openbox, D-Bus): their tests
-# mostly wait on the programs they start. Each suite's output follows once it has ended.
+# mostly wait on the programs they start. Sharing the machine, a program answers later than
+# it would alone, so the tests wait three times as long before they call something missing.
+# Each suite's output follows once it has ended.
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 ctest="ctest --output-on-failure --timeout 600 --test-dir"
@@ -44,7 +46,7 @@ for suite in build build-sanitize build-windows build-headless; do
     *) command="sh tools/x-session.sh $ctest $suite" ;;
     esac
     # shellcheck disable=SC2086
-    env -u DISPLAY -u WAYLAND_DISPLAY $command >"$logs/$suite" 2>&1 &
+    env -u DISPLAY -u WAYLAND_DISPLAY TEST_PATIENCE=3 $command >"$logs/$suite" 2>&1 &
     echo $! >"$logs/$suite.pid"
 done
 failed=""

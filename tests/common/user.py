@@ -26,15 +26,22 @@ STARTUP_FAILURES = {
 }
 
 
+# How much longer than on a quiet machine a test waits before it calls something missing: the
+# timeouts are bounds on "it never came", and a sanitizer build sharing a busy machine with
+# other suites answers several times slower (tools/test.sh sets it).
+PATIENCE = float(os.environ.get("TEST_PATIENCE", "1"))
+
+
 def wait_for(condition, timeout, what):
-    """Polls condition until it returns something true; fails after timeout seconds."""
-    deadline = time.monotonic() + timeout
+    """Polls condition until it returns something true; fails after timeout seconds (times
+    PATIENCE)."""
+    deadline = time.monotonic() + timeout * PATIENCE
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+            raise AssertionError(f"timed out after {timeout * PATIENCE:g} s waiting for {what}")
         time.sleep(0.1)
 
 

@@ -10,8 +10,8 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 from atspi_reader import Program
-from user import (ARROW_ROW, LONG_MIXED_TEXT, PLANET_ROW, clipboard_holding, run,
-                  wait_for)
+from user import (ARROW_ROW, LONG_MIXED_TEXT, PATIENCE, PLANET_ROW, clipboard_holding,
+                  run, wait_for)
 
 ROCKET = "\U0001F680"
 BENCH_PLAIN = os.environ["BENCH_PLAIN"]
@@ -42,7 +42,7 @@ class Events:
 
     def wait_for(self, expected, timeout=5):
         """Waits until `expected` has arrived in order, other events between allowed."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + timeout * PATIENCE
         while True:
             GLib.MainContext.default().iteration(False)
             remaining = iter(self.received)
