@@ -8,7 +8,7 @@
 set -eu
 
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-wayland
-    nlohmann-json3-dev doctest-dev
+    nlohmann-json3-dev doctest-dev libicu-dev
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core"
 debian_systems="mmdebstrap debian-archive-keyring"
 release="g++-mingw-w64-x86-64-posix nsis dpkg-dev file git"

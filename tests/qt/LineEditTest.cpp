@@ -1,10 +1,9 @@
 // The edit box's widget shows its text and answers the mouse from a layout of its own, while
 // QLineEdit still edits. These tests hold it to QLineEdit: the same pixels in every state, and
 // the same outcome of every mouse gesture once the text has scrolled.
-#include "vcl/qt/lineedit/LineEdit.h"
+#include "EditBoxPair.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -28,44 +27,6 @@ const QString Planets = QString::fromUcs4(
     U"\U0001F320");
 const QString Arrows =
     QString::fromUcs4(U"        \u2B46 \u2B46 \u2B46 \u26FE \u2B45 \u2B45 \u2B45");
-
-QString Repeated(const QString& piece, int times) {
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
-QFont GivenFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(27);
-    return font;
-}
-
-// A QLineEdit and a LineEdit side by side, set up alike.
-struct Pair {
-    QWidget window;
-    QLineEdit* reference = new QLineEdit;
-    LineEdit* edit = new LineEdit;
-
-    explicit Pair(int width) {
-        window.setFont(GivenFont());
-        auto* layout = new QHBoxLayout(&window);
-        for (QLineEdit* each : {reference, static_cast<QLineEdit*>(edit)}) {
-            each->setMaxLength(std::numeric_limits<int>::max());
-            each->setFixedWidth(width);
-            layout->addWidget(each);
-        }
-        window.show();
-        window.activateWindow();
-        window.setFocus(); // neither edit box has it
-    }
-
-    template <typename Change> void Apply(Change change) {
-        change(reference);
-        change(edit);
-    }
-};
 
 } // namespace
 

@@ -64,10 +64,21 @@ const TextLine& LineEdit::Line() const {
     if (!lineValid_) {
         QString shown = DisplayText(text());
         shown.insert(cursorPosition(), preedit_);
-        line_.SetText(shown, displayFont_, layoutDirection());
+        // As QLineEdit's layout takes it: the shown text's own direction, unless a key set one.
+        const Qt::LayoutDirection direction = direction_ != Qt::LayoutDirectionAuto ? direction_
+                                              : shown.isRightToLeft() ? Qt::RightToLeft
+                                                                      : Qt::LeftToRight;
+        line_.SetText(shown, displayFont_, direction);
         lineValid_ = true;
     }
     return line_;
+}
+
+Qt::LayoutDirection LineEdit::AlignmentDirection() const {
+    // As QLineEdit aligns: by its text's direction, or none (left) while it is empty.
+    if (direction_ != Qt::LayoutDirectionAuto || text().isEmpty())
+        return direction_;
+    return text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 int LineEdit::DisplayIndex(int textIndex) const {
@@ -107,7 +118,8 @@ void LineEdit::PlaceText() const {
     const TextLine& line = Line();
     const QRect contents = ContentsRect();
     const int lineHeight = qMax(line.InkHeight(), fontMetrics().height());
-    const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), this->alignment());
+    const Qt::Alignment alignment =
+        QStyle::visualAlignment(AlignmentDirection(), this->alignment());
     switch (alignment & Qt::AlignVertical_Mask) {
     case Qt::AlignBottom:
         lineTop_ = contents.y() + contents.height() - lineHeight - VerticalMargin;
@@ -190,19 +202,12 @@ void LineEdit::paintEvent(QPaintEvent*) {
     const QPointF origin = TextOrigin();
     const QPalette palette = this->palette();
     painter.setPen(palette.text().color());
-    line.Draw(painter, origin, contents.left(), contents.right() + 1, preeditFormats_);
+    TextSelection selection;
     if (hasSelectedText()) {
-        // Pixels the selection touches are the selection's, as when QTextLayout fills it.
-        const QRect selection = line.SelectionRect(origin, DisplayIndex(selectionStart()),
-                                                   DisplayIndex(selectionEnd()), contents)
-                                    .toAlignedRect();
-        painter.save();
-        painter.fillRect(selection, palette.brush(QPalette::Highlight));
-        painter.setClipRect(selection, Qt::IntersectClip);
-        painter.setPen(palette.highlightedText().color());
-        line.Draw(painter, origin, selection.left(), selection.right() + 1);
-        painter.restore();
+        selection = {DisplayIndex(selectionStart()), DisplayIndex(selectionEnd()),
+                     palette.brush(QPalette::Highlight), palette.brush(QPalette::HighlightedText)};
     }
+    line.Draw(painter, origin, contents, preeditFormats_, selection);
     if (caretVisible_ && caretOn_ && !preeditCaretHidden_ && !isReadOnly())
         line.DrawCaret(painter, origin, CaretIndex(), CaretWidth());
 }
@@ -287,6 +292,11 @@ void LineEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void LineEdit::keyPressEvent(QKeyEvent* event) {
+    // The keys that set the text's direction, which QLineEdit keeps to itself.
+    if (event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R) {
+        direction_ = event->key() == Qt::Key_Direction_L ? Qt::LeftToRight : Qt::RightToLeft;
+        lineValid_ = false;
+    }
     QLineEdit::keyPressEvent(event);
     if (event->isAccepted())
         RestartCaretBlink();

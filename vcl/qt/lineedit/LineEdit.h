@@ -73,6 +73,7 @@ class LineEdit : public QLineEdit {
     // Gives QLineEdit's own layout the editing font; false when it has it already.
     bool UseEditingFont();
     const TextLine& Line() const;
+    Qt::LayoutDirection AlignmentDirection() const;
     int DisplayIndex(int textIndex) const;
     int CaretIndex() const;
     int Anchor() const;
@@ -87,6 +88,7 @@ class LineEdit : public QLineEdit {
     void RestartCaretBlink();
 
     QFont displayFont_;
+    Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto; // set by the direction keys
     mutable TextLine line_;
     mutable bool lineValid_ = false;
     QString preedit_;

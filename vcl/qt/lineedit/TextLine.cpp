@@ -1,79 +1,18 @@
 #include "vcl/qt/lineedit/TextLine.h"
 
+#include "vcl/qt/lineedit/BidiRuns.h"
+#include "vcl/qt/lineedit/TextItems.h"
+
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vcl::qt {
 namespace {
-
-constexpr int ShortestPiece = 64;
-constexpr int LongestPiece = 256;
-
-// Right-to-left text is laid out whole: its order across pieces is the line's to decide.
-bool HasRightToLeft(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirRLI:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-// The first grapheme boundary at or after `at`. Clusters are short: the few characters around
-// `at` decide.
-qsizetype ClusterBoundaryFrom(const QString& text, qsizetype at) {
-    const qsizetype from = qMax<qsizetype>(0, at - 16);
-    const qsizetype to = qMin(text.size(), at + 16);
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
-    clusters.setPosition(at - from);
-    if (clusters.isAtBoundary())
-        return at;
-    const qsizetype next = clusters.toNextBoundary();
-    return next == -1 ? to : from + next;
-}
-
-// Where the pieces of `text` end: after the last space that leaves a piece of at least
-// ShortestPiece and at most LongestPiece, or else at LongestPiece; never inside a grapheme
-// cluster.
-QList<qsizetype> PieceEnds(const QString& text) {
-    QList<qsizetype> ends;
-    if (text.size() <= LongestPiece || HasRightToLeft(text)) {
-        ends.append(text.size());
-        return ends;
-    }
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = start + LongestPiece;
-        if (end >= text.size()) {
-            end = text.size();
-        } else {
-            qsizetype space = end;
-            while (space > start + ShortestPiece && text[space - 1] != u' ')
-                --space;
-            // A mark may sit on a space: the cut waits for the end of the cluster.
-            end = ClusterBoundaryFrom(text, space > start + ShortestPiece ? space : end);
-        }
-        ends.append(end);
-        start = end;
-    }
-    return ends;
-}
 
 // The height QFontMetrics::boundingRect gives the text, measured once per distinct grapheme
 // cluster: a measurement means a colour glyph's bitmap decoded, and a run of one pictograph is
@@ -92,13 +31,41 @@ int MeasureInkHeight(const QString& text, const QFont& font) {
     return distinct.isEmpty() ? 0 : QFontMetrics(font).boundingRect(distinct).height();
 }
 
+// As QTextEngine decides whether a left-to-right line needs the bidirectional algorithm: a
+// code unit of a right-to-left class, or an embedding, override or isolate.
+bool TakesTheBidiAlgorithm(QChar c) {
+    if (c.unicode() < 0x590)
+        return false;
+    switch (c.direction()) {
+    case QChar::DirR:
+    case QChar::DirAN:
+    case QChar::DirAL:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Qt::LayoutDirection DirectionOf(int level) {
+    return level % 2 ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 } // namespace
 
-std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text, const QFont& font,
-                                                          Qt::LayoutDirection direction) {
+std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text,
+                                                          Qt::LayoutDirection direction) const {
     auto shape = std::make_shared<Shape>();
     shape->layout.setText(text);
-    shape->layout.setFont(font);
+    shape->layout.setFont(font_);
     QTextOption option;
     option.setTextDirection(direction);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -108,52 +75,114 @@ std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text, c
     shape->layout.createLine();
     shape->layout.endLayout();
     const QTextLine line = shape->layout.lineAt(0);
-    shape->width = line.naturalTextWidth();
+    shape->advance = line.horizontalAdvance();
+    shape->overhang = line.naturalTextWidth() - shape->advance;
     shape->ascent = line.ascent();
     shape->descent = line.descent();
-    shape->inkHeight = MeasureInkHeight(text, font);
+    shape->inkHeight = MeasureInkHeight(text, font_);
     return shape;
 }
 
 void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
-    if (font != font_ || direction != direction_)
+    if (font != font_)
         shapes_.clear();
     font_ = font;
     direction_ = direction;
+    cuts_.SetFont(font);
+    length_ = int(text.size());
+    bidirectional_ = direction == Qt::RightToLeft ||
+                     std::any_of(text.cbegin(), text.cend(), TakesTheBidiAlgorithm);
+
+    // A short line, or one whose parts depend on each other, is laid out whole.
+    const int paragraphLevel = direction == Qt::RightToLeft ? 1 : 0;
+    BidiLine bidi;
+    if (text.size() > PieceCuts::Longest && !text.contains(u'\t'))
+        bidi = ResolveBidi(text, direction);
+    const bool whole = bidi.runs.isEmpty() || bidi.explicitFormatting;
+    if (whole) {
+        bidi.runs = {{0, length_, paragraphLevel}};
+        bidi.visualOrder = {0};
+        items_ = {{0, length_, paragraphLevel, 0}};
+    } else {
+        items_ = ItemsOf(text, bidi.runs);
+    }
 
     QHash<QString, std::shared_ptr<const Shape>> shapes;
+    QList<qsizetype> firstPieceOfRun(bidi.runs.size() + 1, 0);
     pieces_.clear();
-    width_ = ascent_ = descent_ = 0;
-    inkHeight_ = 0;
-    qsizetype start = 0;
-    for (const qsizetype end : PieceEnds(text)) {
-        const QString pieceText = text.mid(start, end - start);
-        std::shared_ptr<const Shape> shape = shapes.value(pieceText);
-        if (!shape)
-            shape = shapes_.value(pieceText);
-        if (!shape)
-            shape = NewShape(pieceText, font, direction);
-        shapes.insert(pieceText, shape);
-        pieces_.append({int(start), int(end - start), width_, shape});
-        width_ += shape->width;
-        ascent_ = qMax(ascent_, shape->ascent);
-        descent_ = qMax(descent_, shape->descent);
-        inkHeight_ = qMax(inkHeight_, shape->inkHeight);
-        start = end;
+    itemMetrics_.clear();
+    for (int item = 0; item < items_.size(); ++item) {
+        const TextItem& each = items_[item];
+        const Qt::LayoutDirection itemDirection = DirectionOf(each.level);
+        const QList<int> ends =
+            whole ? QList<int>{length_} : cuts_.Ends(text, each.start, each.end, itemDirection);
+        ItemMetrics metrics;
+        int start = each.start;
+        for (const int end : ends) {
+            const QString pieceText = text.mid(start, end - start);
+            const QString key = QChar(each.level % 2 ? u'R' : u'L') + pieceText;
+            std::shared_ptr<const Shape> shape = shapes.value(key);
+            if (!shape)
+                shape = shapes_.value(key);
+            if (!shape)
+                shape = NewShape(pieceText, itemDirection);
+            shapes.insert(key, shape);
+            pieces_.append({start, end - start, each.level, item, 0, shape});
+            metrics.ascent = qMax(metrics.ascent, shape->ascent);
+            metrics.descent = qMax(metrics.descent, shape->descent);
+            start = end;
+        }
+        itemMetrics_.append(metrics);
+        firstPieceOfRun[each.run + 1] = pieces_.size();
     }
     shapes_ = std::move(shapes);
+
+    // Left to right: the runs in visual order, the pieces of a right-to-left run backwards.
+    visual_.clear();
+    for (const int run : std::as_const(bidi.visualOrder)) {
+        const qsizetype first = firstPieceOfRun[run];
+        const qsizetype last = firstPieceOfRun[run + 1];
+        for (qsizetype i = 0; i < last - first; ++i)
+            visual_.append(bidi.runs[run].level % 2 ? last - 1 - i : first + i);
+    }
+    qreal x = 0;
+    ascent_ = descent_ = 0;
+    inkHeight_ = 0;
+    for (const qsizetype index : std::as_const(visual_)) {
+        Piece& piece = pieces_[index];
+        piece.x = x;
+        x += piece.shape->advance;
+        ascent_ = qMax(ascent_, piece.shape->ascent);
+        descent_ = qMax(descent_, piece.shape->descent);
+        inkHeight_ = qMax(inkHeight_, piece.shape->inkHeight);
+    }
+    // As QTextLine measures it: the advances, and the overhang of the logically last glyph.
+    width_ = x + pieces_.last().shape->overhang;
 }
 
-qsizetype TextLine::PieceAt(int index) const {
+qsizetype TextLine::PieceOf(int index) const {
     const auto after = std::upper_bound(pieces_.begin(), pieces_.end(), index,
                                         [](int i, const Piece& piece) { return i < piece.start; });
     return qMax<qsizetype>(0, after - pieces_.begin() - 1);
 }
 
+qsizetype TextLine::CaretPiece(int index) const {
+    const qsizetype piece = PieceOf(index);
+    if (index == length_) // the end: the last piece's
+        return pieces_.size() - 1;
+    const int paragraphLevel = direction_ == Qt::RightToLeft ? 1 : 0;
+    if (piece > 0 && pieces_[piece].start == index && pieces_[piece].level % 2 != paragraphLevel &&
+        pieces_[piece - 1].level != pieces_[piece].level)
+        return piece - 1;
+    return piece;
+}
+
 qsizetype TextLine::PieceAtX(qreal x) const {
-    const auto after = std::upper_bound(pieces_.begin(), pieces_.end(), x,
-                                        [](qreal at, const Piece& piece) { return at < piece.x; });
-    return qMax<qsizetype>(0, after - pieces_.begin() - 1);
+    const auto at = std::find_if(visual_.cbegin(), visual_.cend(), [this, x](qsizetype index) {
+        const Piece& piece = pieces_[index];
+        return x <= piece.x + piece.shape->advance;
+    });
+    return at == visual_.cend() ? visual_.last() : *at;
 }
 
 QPointF TextLine::PieceOrigin(const Piece& piece, QPointF origin) const {
@@ -162,25 +191,53 @@ QPointF TextLine::PieceOrigin(const Piece& piece, QPointF origin) const {
 }
 
 qreal TextLine::XAt(int index) const {
-    const Piece& piece = pieces_.at(PieceAt(index));
+    const Piece& piece = pieces_.at(CaretPiece(index));
     return piece.x + piece.shape->layout.lineAt(0).cursorToX(index - piece.start);
 }
 
 int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
+    // Beyond either end: the logical start or end, as the paragraph goes.
+    const bool rightToLeft = direction_ == Qt::RightToLeft;
+    if (x <= 0)
+        return rightToLeft ? length_ : 0;
+    if (x >= width_ - pieces_.last().shape->overhang)
+        return rightToLeft ? 0 : length_;
     const Piece& piece = pieces_.at(PieceAtX(x));
-    return piece.start + piece.shape->layout.lineAt(0).xToCursor(x - piece.x, where);
+    const QTextLine line = piece.shape->layout.lineAt(0);
+    const int found = line.xToCursor(x - piece.x, where);
+    if (where == QTextLine::CursorOnCharacter)
+        return piece.start + found;
+    // QTextLine::xToCursor, in Qt 6.4 to 6.8, puts a click among multi-character clusters that
+    // it draws as one glyph (emoji with a skin tone or a ZWJ, keycaps, letters under many
+    // marks) at their run's end. Where it lands more than a line's height further from the
+    // click than the nearest place between characters, the nearest place it is.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, piece.shape->layout.text());
+    int nearest = 0;
+    qreal distance = qInf();
+    for (qsizetype at = 0; at != -1; at = clusters.toNextBoundary()) {
+        const qreal away = qAbs(x - piece.x - line.cursorToX(int(at)));
+        if (away < distance) {
+            distance = away;
+            nearest = int(at);
+        }
+    }
+    const qreal foundAway = qAbs(x - piece.x - line.cursorToX(found));
+    return piece.start + (foundAway > distance + Height() ? nearest : found);
 }
 
-void TextLine::Draw(QPainter& painter, QPointF origin, qreal left, qreal right,
-                    const QList<QTextLayout::FormatRange>& formats) const {
-    for (qsizetype i = PieceAtX(left - origin.x()); i < pieces_.size(); ++i) {
-        const Piece& piece = pieces_.at(i);
-        if (origin.x() + piece.x >= right)
+void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
+                          const QList<QTextLayout::FormatRange>& formats) const {
+    // Glyphs reach beyond their advances: the pieces next to those shown are drawn too.
+    const qreal reach = QFontMetricsF(font_).height();
+    for (qsizetype i = visual_.indexOf(PieceAtX(left - reach - origin.x())); i < visual_.size();
+         ++i) {
+        const Piece& piece = pieces_.at(visual_[i]);
+        if (origin.x() + piece.x >= right + reach)
             break;
         QList<QTextLayout::FormatRange> pieceFormats;
         for (const QTextLayout::FormatRange& format : formats) {
             const int from = qMax(format.start, piece.start);
-            const int to = qMin(format.start + format.length, piece.start + piece.length);
+            const int to = qMin(format.start + format.length, piece.End());
             if (from < to)
                 pieceFormats.append({from - piece.start, to - from, format.format});
         }
@@ -188,22 +245,113 @@ void TextLine::Draw(QPainter& painter, QPointF origin, qreal left, qreal right,
     }
 }
 
-QRectF TextLine::SelectionRect(QPointF origin, int from, int to, const QRectF& clip) const {
-    // As QTextLayout lays a selection on a line: within the line, moved to whole pixels.
+void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
+                    const QList<QTextLayout::FormatRange>& formats,
+                    const TextSelection& selection) const {
+    const bool selected = selection.from < selection.to;
+    if (pieces_.size() == 1 && selected) { // the whole line: QTextLayout draws it all
+        QTextLayout::FormatRange range;
+        range.start = selection.from;
+        range.length = selection.to - selection.from;
+        range.format.setBackground(selection.background);
+        range.format.setForeground(selection.text);
+        const Piece& piece = pieces_.first();
+        piece.shape->layout.draw(&painter, PieceOrigin(piece, origin), formats + QList{range},
+                                 clip);
+        return;
+    }
+    DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
+    if (!selected)
+        return;
+    // Pixels the selection touches are the selection's, as when QTextLayout fills it.
+    const QRegion area = SelectionArea(origin, selection.from, selection.to, clip);
+    if (area.isEmpty())
+        return;
+    painter.save();
+    for (const QRect& rect : area)
+        painter.fillRect(rect, selection.background);
+    painter.setClipRegion(area, Qt::IntersectClip);
+    painter.setPen(QPen(selection.text, 0));
+    const QRect bounds = area.boundingRect();
+    DrawPieces(painter, origin, bounds.left(), bounds.right() + 1, {});
+    painter.restore();
+}
+
+QRegion TextLine::SelectionArea(QPointF origin, int from, int to, const QRectF& clip) const {
+    // As QTextLayout lays a selection on a line: the stretches each item selects, left to
+    // right, those that meet joined, each within the line and moved out to whole pixels.
     QRectF line(origin.x(), origin.y(), width_, Height());
     line.setBottom(std::ceil(line.bottom()));
-    const qreal left = XAt(from);
-    const qreal right = XAt(to);
-    QRectF rect = line & clip &
-                  QRectF(origin.x() + qMin(left, right), origin.y(), qAbs(right - left), Height());
-    rect.moveTopLeft(QPointF(std::floor(rect.left()), std::floor(rect.top())));
-    return rect;
+    const QRectF bounds = line & clip;
+    QRegion area;
+    QRectF stretch;
+    for (const qsizetype index : visual_) {
+        const Piece& piece = pieces_.at(index);
+        const int start = qMax(from, piece.start);
+        const int end = qMin(to, piece.End());
+        if (start >= end)
+            continue;
+        const QTextLine pieceLine = piece.shape->layout.lineAt(0);
+        const qreal a = pieceLine.cursorToX(start - piece.start);
+        const qreal b = pieceLine.cursorToX(end - piece.start);
+        const QRectF selected(origin.x() + piece.x + qMin(a, b), origin.y(), qAbs(b - a),
+                              line.height());
+        if (!stretch.isNull() && selected.left() == stretch.right()) {
+            stretch.setRight(selected.right());
+            continue;
+        }
+        if (stretch.width() > 0)
+            area += (bounds & stretch).toAlignedRect();
+        stretch = selected;
+    }
+    if (stretch.width() > 0)
+        area += (bounds & stretch).toAlignedRect();
+    return area;
 }
 
 void TextLine::DrawCaret(QPainter& painter, QPointF origin, int index, int width) const {
-    const Piece& piece = pieces_.at(PieceAt(index));
-    piece.shape->layout.drawCursor(&painter, PieceOrigin(piece, origin), index - piece.start,
-                                   width);
+    if (pieces_.size() == 1) { // the whole line: QTextLayout draws its caret
+        const Piece& piece = pieces_.first();
+        piece.shape->layout.drawCursor(&painter, PieceOrigin(piece, origin), index, width);
+        return;
+    }
+    // As QTextLayout::drawCursor: as tall as the item before the caret (the line, at the
+    // start), down to its descent; with a bidirectional line, an arrow says which way that item
+    // goes.
+    const qreal x = origin.x() + XAt(index);
+    qreal base = ascent_;
+    qreal descent = descent_;
+    qreal caretDescent = descent_;
+    bool rightToLeft = direction_ == Qt::RightToLeft;
+    if (index > 0) {
+        int item = pieces_.at(PieceOf(index - 1)).item;
+        // At the end of an item that goes against the paragraph, the next one if it goes the
+        // other way. (Qt 6.4 to 6.8 take the item's glyphs for its characters here: where it
+        // has fewer, as with Arabic ligatures, they keep the item.)
+        if (bidirectional_ && items_[item].level % 2 != (rightToLeft ? 1 : 0) &&
+            index == items_[item].end && item + 1 < items_.size() &&
+            items_[item + 1].level != items_[item].level)
+            ++item;
+        const ItemMetrics& metrics = itemMetrics_.at(item);
+        base = metrics.ascent;
+        if (metrics.descent == 0)
+            descent = 0;
+        else if (metrics.descent < descent_)
+            caretDescent = metrics.descent;
+        rightToLeft = items_[item].level % 2 != 0;
+    }
+    const qreal y = origin.y() + ascent_ + descent_ - base - descent;
+    const QPainter::CompositionMode composition = painter.compositionMode();
+    if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.fillRect(QRectF(x, y, width, base + caretDescent), painter.pen().brush());
+    painter.setCompositionMode(composition);
+    if (bidirectional_) {
+        const qreal arrow = 4;
+        const qreal sign = rightToLeft ? -1 : 1;
+        painter.drawLine(QLineF(x, y, x + sign * arrow / 2, y + arrow / 2));
+        painter.drawLine(QLineF(x, y + arrow, x + sign * arrow / 2, y + arrow / 2));
+    }
 }
 
 } // namespace vcl::qt

@@ -1,67 +1,108 @@
 #pragma once
 
+#include "vcl/qt/lineedit/PieceCuts.h"
+#include "vcl/qt/lineedit/TextItems.h"
+
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QRegion>
 #include <QTextLayout>
 
+#include <cmath>
 #include <memory>
 
 class QPainter;
 
 namespace vcl::qt {
 
-// A single line of text, laid out in pieces of a few hundred characters that are kept from one
-// text to the next: a change lays out again only the pieces whose text is new, and drawing or
-// measuring touches only the pieces concerned. Pieces end after a space where they can, so an
-// edit changes the pieces around it; identical pieces are laid out once.
+// A stretch of a line drawn as selected: its background and its text's colour.
+struct TextSelection {
+    int from = 0, to = 0;
+    QBrush background;
+    QBrush text;
+};
+
+// A single line of text as QTextLayout lays it out, in pieces of a few hundred characters that
+// are kept from one text to the next: a change lays out again only the pieces whose text is
+// new, and drawing or measuring touches only the pieces concerned.
 //
-// Geometry is in the line's own coordinates: x from the start of the text, y from the top of
-// the line, whose baseline is at Ascent().
+// The paragraph's direction is the caller's. Unicode's bidirectional algorithm, over the whole
+// line (ICU), gives runs of one direction; each run is cut where PieceCuts finds it safe, and the
+// pieces are laid out in their run's direction and set side by side in visual order, each at
+// the advance of the ones before. A line with embeddings, overrides, isolates or tabs, whose
+// pieces would depend on each other, is laid out whole.
+//
+// Geometry is in the line's own coordinates: x from the line's left end, y from the top of the
+// line, whose baseline is at Ascent(). Indices are UTF-16 indices into the text.
 class TextLine {
   public:
     void SetText(const QString& text, const QFont& font, Qt::LayoutDirection direction);
 
+    // As QTextLine::naturalTextWidth() of the whole line.
     qreal Width() const { return width_; }
     qreal Ascent() const { return ascent_; }
-    qreal Height() const { return ascent_ + descent_; }
+    // As QTextLine::height(): up to a whole pixel.
+    qreal Height() const { return std::ceil(ascent_ + descent_); }
     // The height of the text's ink as QFontMetrics::boundingRect measures it.
     int InkHeight() const { return inkHeight_; }
 
+    // As QTextLine::cursorToX and xToCursor of the whole line.
     qreal XAt(int index) const;
     int IndexAt(qreal x,
                 QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
 
-    // Draws the pieces that meet [left, right), in the painter's x, with `formats` applied.
-    void Draw(QPainter& painter, QPointF origin, qreal left, qreal right,
-              const QList<QTextLayout::FormatRange>& formats = {}) const;
-    // The area a selection from `from` to `to` covers, within `clip`.
-    QRectF SelectionRect(QPointF origin, int from, int to, const QRectF& clip) const;
+    // Draws what of the line `clip` shows, in the painter's pen, with `formats` applied over
+    // it, and the selection as QTextLayout draws one.
+    void Draw(QPainter& painter, QPointF origin, const QRectF& clip,
+              const QList<QTextLayout::FormatRange>& formats = {},
+              const TextSelection& selection = {}) const;
     void DrawCaret(QPainter& painter, QPointF origin, int index, int width) const;
 
   private:
     struct Shape {
         QTextLayout layout;
-        qreal width = 0, ascent = 0, descent = 0;
+        qreal advance = 0, overhang = 0, ascent = 0, descent = 0;
         int inkHeight = 0;
     };
     struct Piece {
         int start = 0, length = 0;
+        int level = 0;
+        int item = 0; // the item of QTextEngine's it is part of (TextItems.h)
         qreal x = 0;
         std::shared_ptr<const Shape> shape;
+
+        int End() const { return start + length; }
     };
 
-    static std::shared_ptr<const Shape> NewShape(const QString& text, const QFont& font,
-                                                 Qt::LayoutDirection direction);
-    // The piece holding `index`; at a boundary, the piece that starts there.
-    qsizetype PieceAt(int index) const;
+    std::shared_ptr<const Shape> NewShape(const QString& text, Qt::LayoutDirection direction) const;
+    // The piece that holds the character at `index`.
+    qsizetype PieceOf(int index) const;
+    // The piece whose caret stands for `index`: at a boundary between runs, the one that goes
+    // the paragraph's way, as QTextLine::cursorToX picks.
+    qsizetype CaretPiece(int index) const;
+    // The piece under x, in visual order; x at the edge of two pieces is the left one's.
     qsizetype PieceAtX(qreal x) const;
     QPointF PieceOrigin(const Piece& piece, QPointF origin) const;
+    void DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
+                    const QList<QTextLayout::FormatRange>& formats) const;
+    QRegion SelectionArea(QPointF origin, int from, int to, const QRectF& clip) const;
 
-    QList<Piece> pieces_;
-    QHash<QString, std::shared_ptr<const Shape>> shapes_; // by the pieces' texts
+    // The height of an item's glyphs: QTextEngine's, for the caret.
+    struct ItemMetrics {
+        qreal ascent = 0, descent = 0;
+    };
+
+    QList<TextItem> items_;
+    QList<ItemMetrics> itemMetrics_;
+    QList<Piece> pieces_;     // in logical order
+    QList<qsizetype> visual_; // indexes into pieces_, from left to right
+    QHash<QString, std::shared_ptr<const Shape>> shapes_; // by the pieces' texts and directions
+    PieceCuts cuts_;
     QFont font_;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
+    bool bidirectional_ = false; // as QTextEngine's hasBidi
+    int length_ = 0;
     qreal width_ = 0, ascent_ = 0, descent_ = 0;
     int inkHeight_ = 0;
 };

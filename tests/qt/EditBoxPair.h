@@ -1,0 +1,48 @@
+#pragma once
+
+// A QLineEdit and the edit box's LineEdit side by side, set up alike, for the tests that hold
+// the one to the other.
+#include "vcl/qt/lineedit/LineEdit.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <limits>
+
+inline QString Repeated(const QString& piece, int times) {
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+inline QFont GivenFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(27);
+    return font;
+}
+
+struct Pair {
+    QWidget window;
+    QLineEdit* reference = new QLineEdit;
+    vcl::qt::LineEdit* edit = new vcl::qt::LineEdit;
+
+    explicit Pair(int width) {
+        window.setFont(GivenFont());
+        auto* layout = new QHBoxLayout(&window);
+        for (QLineEdit* each : {reference, static_cast<QLineEdit*>(edit)}) {
+            each->setMaxLength(std::numeric_limits<int>::max());
+            each->setFixedWidth(width);
+            layout->addWidget(each);
+        }
+        window.show();
+        window.activateWindow();
+        window.setFocus(); // neither edit box has it
+    }
+
+    template <typename Change> void Apply(Change change) {
+        change(reference);
+        change(edit);
+    }
+};

@@ -1,0 +1,190 @@
+// The edit box against QLineEdit on texts that are hard to lay out in pieces: each kind a user
+// may paste, placed where the edit box's layout is cut into pieces (after 256 units, where a
+// cut is safe, in texts longer than that), and run together past many cuts. For each text, at
+// three places, the same pixels; at every place between characters near the cut, the caret
+// where QLineEdit puts it; at every few pixels, a click landing where it lands in QLineEdit.
+#include "EditBoxPair.h"
+
+#include <QDir>
+#include <QTest>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+struct HardText {
+    const char* kind;
+    QString text;
+};
+
+QString Ucs4(const char32_t* text) {
+    return QString::fromUcs4(text);
+}
+
+const HardText HardTexts[] = {
+    {"Arabic first, with Latin and digits", Ucs4(U"مرحبا بالعالم Hello 2024 عالم")},
+    {"Hebrew", Ucs4(U"שלום עולם")},
+    {"Latin first, with Hebrew", Ucs4(U"Hello שלום עולם 42 world")},
+    {"a joined Arabic word", Ucs4(U"والمستشفيات")},
+    {"Arabic digits in Arabic", Ucs4(U"العدد ١٢٣٤٥ هنا")},
+    {"Devanagari conjuncts", Ucs4(U"क्षत्रियक्ष्म")},
+    {"Thai", Ucs4(U"ภาษาไทยที่สวยงาม")},
+    {"a letter under 30 marks", "a" + Repeated(Ucs4(U"\u0301"), 30) + "b"},
+    {"a ZWJ sequence", Ucs4(U"\U0001F469\U0001F3FD\u200D\U0001F4BB")},
+    {"a family", Ucs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466")},
+    {"a modifier", Ucs4(U"\U0001F44D\U0001F3FF")},
+    {"flags", Ucs4(U"\U0001F1F0\U0001F1F7\U0001F1E9\U0001F1EA")},
+    {"a keycap", Ucs4(U"1\uFE0F\u20E3")},
+    {"a variation selector", Ucs4(U"\u2764\uFE0F")},
+    {"a tag sequence",
+     Ucs4(U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F")},
+    {"ligatures", QStringLiteral("officeffluffi")},
+    {"kerning pairs", QStringLiteral("AVATAWAYToVa")},
+    {"CJK", Ucs4(U"中文字符節日快樂")},
+    {"a keycap ending a piece", Ucs4(U"#\uFE0F\u20E3")},
+};
+
+// Where a hard text goes: after letters, so that the cut after 256 units falls `into` units
+// into it; or run together, many times over; or after words, starting a piece after a space.
+enum class Placement { Into, RunTogether, AfterWords };
+
+struct Placed {
+    QString text;
+    int at; // where to look: the hard text nearest the first cut
+};
+
+Placed Place(const QString& hard, Placement placement, int into) {
+    switch (placement) {
+    case Placement::Into:
+        return {Repeated(QStringLiteral("z"), 256 - into) + hard +
+                    Repeated(QStringLiteral("z"), 100),
+                256 - into};
+    case Placement::RunTogether: {
+        const int times = int(600 / hard.size()) + 2;
+        const int before = int(256 / hard.size());
+        return {Repeated(hard, times), before * int(hard.size())};
+    }
+    case Placement::AfterWords:
+        return {Repeated(QStringLiteral("word "), 50) + hard +
+                    Repeated(QStringLiteral(" word"), 30),
+                250};
+    }
+    return {};
+}
+
+// The grapheme boundaries of text within [from, to].
+QList<int> Boundaries(const QString& text, int from, int to) {
+    QList<int> boundaries;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(from);
+    if (finder.isAtBoundary())
+        boundaries.append(from);
+    for (qsizetype at = finder.toNextBoundary(); at != -1 && at <= to; at = finder.toNextBoundary())
+        boundaries.append(int(at));
+    return boundaries;
+}
+
+} // namespace
+
+class LineEditTextsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)); }
+
+    void sameAsQLineEdit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("length");
+        for (const HardText& hard : HardTexts) {
+            const int length = int(hard.text.size());
+            for (const int into : {1, length / 2, length - 1}) {
+                const Placed placed = Place(hard.text, Placement::Into, into);
+                QTest::addRow("%s, cut %d units in", hard.kind, into)
+                    << placed.text << placed.at << length;
+            }
+            for (const Placement placement : {Placement::RunTogether, Placement::AfterWords}) {
+                const Placed placed = Place(hard.text, placement, 0);
+                QTest::addRow("%s, %s", hard.kind,
+                              placement == Placement::RunTogether ? "run together" : "after words")
+                    << placed.text << placed.at << length;
+            }
+        }
+    }
+
+    void sameAsQLineEdit() {
+        QFETCH(QString, text);
+        QFETCH(int, at);
+        QFETCH(int, length);
+        Pair pair(353);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        pair.Apply([&](QLineEdit* each) { each->setText(text); });
+        // Each one focused as it is drawn: the caret shows right after the focus comes.
+        const auto grab = [](QLineEdit* each) {
+            each->setFocus();
+            return each->grab().toImage();
+        };
+        for (const int place : {at, at + length / 2, at + length}) {
+            QList<QImage> images;
+            pair.Apply([&](QLineEdit* each) {
+                each->setCursorPosition(place);
+                images.append(grab(each));
+            });
+            if (images.first() != images.last()) {
+                const QString name = QStringLiteral(SCREENSHOT_DIR "/texts-%1-%2-")
+                                         .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                         .arg(place);
+                images.first().save(name + "qlineedit.png");
+                images.last().save(name + "edit.png");
+                QFAIL(qPrintable(QStringLiteral("the pixels with the caret at %1 (%2*.png)")
+                                     .arg(place)
+                                     .arg(name)));
+            }
+        }
+        // Between characters near the cut, with the text scrolled as the caret takes it.
+        for (const int place : Boundaries(text, at - 8, at + length + 8)) {
+            QList<QRect> carets;
+            pair.Apply([&](QLineEdit* each) {
+                each->setCursorPosition(place);
+                grab(each);
+                carets.append(each->inputMethodQuery(Qt::ImCursorRectangle).toRect());
+            });
+            QVERIFY2(carets.first() == carets.last(),
+                     qPrintable(QStringLiteral("the caret at %1: %2,%3 %4x%5 where QLineEdit "
+                                               "has %6,%7 %8x%9")
+                                    .arg(place)
+                                    .arg(carets.last().x())
+                                    .arg(carets.last().y())
+                                    .arg(carets.last().width())
+                                    .arg(carets.last().height())
+                                    .arg(carets.first().x())
+                                    .arg(carets.first().y())
+                                    .arg(carets.first().width())
+                                    .arg(carets.first().height())));
+        }
+        // Clicks across the box, shown from the hard text on: where QLineEdit puts them, or
+        // nearer, where QLineEdit misplaces a click by more than a line's height (among
+        // clusters it draws as one glyph, as of Qt 6.4 to 6.8).
+        for (int x = 0; x < pair.edit->width(); x += 4) {
+            QList<int> landed;
+            pair.Apply([&](QLineEdit* each) {
+                each->setCursorPosition(at + length);
+                grab(each);
+                QTest::mouseClick(each, Qt::LeftButton, {}, QPoint(x, each->height() / 2));
+                landed.append(each->cursorPosition());
+            });
+            if (landed.first() == landed.last())
+                continue;
+            const auto away = [&](int place) {
+                return qAbs(pair.edit->TextRect(place, place).x() - x);
+            };
+            QVERIFY2(away(landed.first()) > away(landed.last()) + pair.edit->fontMetrics().height(),
+                     qPrintable(QStringLiteral("a click at %1 lands at %2, in QLineEdit at %3")
+                                    .arg(x)
+                                    .arg(landed.last())
+                                    .arg(landed.first())));
+        }
+    }
+};
+
+QTEST_MAIN(LineEditTextsTest)
+#include "LineEditTextsTest.moc"

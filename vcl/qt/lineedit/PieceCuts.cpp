@@ -1,0 +1,163 @@
+#include "vcl/qt/lineedit/PieceCuts.h"
+
+#include <QGlyphRun>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vcl::qt {
+namespace {
+
+// How many grapheme clusters on either side of a cut a shaping rule may see: ligatures,
+// kerning pairs, joining and contextual forms reach no further in the fonts of any script.
+constexpr int ClustersAround = 4;
+// Units looked at beyond a piece's end, for the clusters after a cut.
+constexpr int Reach = 64;
+
+// The grapheme boundaries of text[start, limit), from `start`, itself one.
+QList<int> GraphemeBoundaries(const QString& text, int start, int limit) {
+    QList<int> boundaries;
+    // One unit more than asked: a boundary at the slice's end is known only from what follows.
+    const int sliceEnd = std::min<int>(int(text.size()), limit + 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + start,
+                               sliceEnd - start);
+    for (qsizetype at = finder.toNextBoundary(); at != -1 && start + at <= limit;
+         at = finder.toNextBoundary()) {
+        if (start + at < sliceEnd || sliceEnd == text.size())
+            boundaries.append(int(start + at));
+    }
+    return boundaries;
+}
+
+struct Glyphs {
+    QList<QRawFont> fonts;
+    QList<QList<quint32>> indexes;
+    QList<QList<qreal>> xs;
+
+    friend bool operator==(const Glyphs& a, const Glyphs& b) {
+        return a.fonts == b.fonts && a.indexes == b.indexes && a.xs == b.xs;
+    }
+};
+
+// The glyphs of text[from, from + length) in a layout, x moved by `shift`.
+Glyphs GlyphsOf(const QTextLayout& layout, int from, int length, qreal shift) {
+    Glyphs glyphs;
+    for (const QGlyphRun& run : layout.lineAt(0).glyphRuns(from, length)) {
+        if (run.glyphIndexes().isEmpty())
+            continue;
+        glyphs.fonts.append(run.rawFont());
+        glyphs.indexes.append(run.glyphIndexes());
+        QList<qreal> xs;
+        for (const QPointF& position : run.positions())
+            xs.append(std::round((position.x() + shift) * 64) / 64); // Qt's fixed point
+        glyphs.xs.append(xs);
+    }
+    return glyphs;
+}
+
+void LayOut(QTextLayout& layout, const QString& text, const QFont& font,
+            Qt::LayoutDirection direction) {
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
+
+} // namespace
+
+void PieceCuts::SetFont(const QFont& font) {
+    if (font == font_)
+        return;
+    font_ = font;
+    verdicts_.clear();
+}
+
+QList<int> PieceCuts::Ends(const QString& text, int start, int end, Qt::LayoutDirection direction) {
+    QList<int> ends;
+#if defined(VCL_FAULT_PIECES_OF_16) // a fault the tests make: tests/qt/CMakeLists.txt
+    for (int at = start + 16; at < end; at += 16)
+        ends.append(at);
+#else
+    while (end - start > Longest) {
+        start = NextEnd(text, start, end, direction);
+        ends.append(start);
+    }
+#endif
+#if defined(VCL_FAULT_PIECE_ENDS_ONE_UNIT_EARLY) // a fault the tests make, as above
+    for (int& at : ends)
+        --at;
+#endif
+    if (ends.isEmpty() || ends.last() != end)
+        ends.append(end);
+    return ends;
+}
+
+int PieceCuts::NextEnd(const QString& text, int start, int end, Qt::LayoutDirection direction) {
+    // Within the usual lengths: after the last space, or else at the last boundary, that is
+    // safe. Beyond them, at the first that is, looking on from boundaries already known.
+    const int limit = std::min(end, start + Longest);
+    QList<int> boundaries = GraphemeBoundaries(text, start, std::min(end, limit + Reach));
+    QList<int> candidates;
+    for (const bool afterSpace : {true, false}) {
+        for (auto at = boundaries.crbegin(); at != boundaries.crend(); ++at) {
+            if (*at > start + Shortest && *at <= limit && *at < end &&
+                (text[*at - 1] == u' ') == afterSpace)
+                candidates.append(*at);
+        }
+    }
+    for (const int at : std::as_const(candidates)) {
+        if (ShapesApart(text, boundaries, at, start, end, direction))
+            return at;
+    }
+    for (int from = limit; from < end;) {
+        const int known = *std::find_if(boundaries.crbegin(), boundaries.crend(),
+                                        [from](int at) { return at <= from; });
+        boundaries = GraphemeBoundaries(text, known, std::min(end, known + Longest + Reach));
+        for (const int at : std::as_const(boundaries)) {
+            if (at > from && at < end && at <= known + Longest &&
+                ShapesApart(text, boundaries, at, known, end, direction))
+                return at;
+        }
+        from = known + Longest;
+    }
+    return end;
+}
+
+bool PieceCuts::ShapesApart(const QString& text, const QList<int>& boundaries, int at, int start,
+                            int end, Qt::LayoutDirection direction) {
+    // `boundaries` starts after `start` and reaches past `at`, or to `end`.
+    const auto cut = std::lower_bound(boundaries.cbegin(), boundaries.cend(), at);
+    const int from = cut - boundaries.cbegin() >= ClustersAround ? *(cut - ClustersAround) : start;
+    const int to =
+        boundaries.cend() - cut > ClustersAround ? *(cut + ClustersAround) : boundaries.last();
+    const QString around = text.mid(from, to - from);
+    const int left = at - from;
+    const QString key = around + QChar(left) + QChar(direction == Qt::RightToLeft ? u'R' : u'L');
+    if (const auto known = verdicts_.constFind(key); known != verdicts_.cend())
+        return *known;
+
+    QTextLayout whole, before, after;
+    LayOut(whole, around, font_, direction);
+    LayOut(before, around.left(left), font_, direction);
+    LayOut(after, around.mid(left), font_, direction);
+    // Laid out apart, the two sides sit next to each other: the later one to the right of the
+    // earlier one left to right, to its left right to left.
+    const qreal beforeShift =
+        direction == Qt::RightToLeft ? after.lineAt(0).horizontalAdvance() : 0;
+    const qreal afterShift =
+        direction == Qt::RightToLeft ? 0 : before.lineAt(0).horizontalAdvance();
+    const bool apart = GlyphsOf(whole, 0, left, 0) == GlyphsOf(before, 0, left, beforeShift) &&
+                       GlyphsOf(whole, left, int(around.size()) - left, 0) ==
+                           GlyphsOf(after, 0, int(around.size()) - left, afterShift);
+    verdicts_.insert(key, apart);
+    return apart;
+}
+
+} // namespace vcl::qt

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace vcl::qt {
+
+// Where a run of text of one direction may be cut into pieces that are laid out apart, with the
+// same glyphs in the same places as one layout of the whole run.
+//
+// A cut is safe where no grapheme cluster crosses it (found from the run's start, a boundary
+// whatever the text: regional indicators pair up counting from there) and no shaping does: the
+// few clusters on either side, laid out whole and laid out apart, give the same glyphs from the
+// same fonts at the same places (no ligature, kerning pair, joining or reordering crosses).
+// Pieces are about Longest units long; a cut after a space is preferred, so that an edit
+// changes the pieces around it only.
+class PieceCuts {
+  public:
+    static constexpr int Shortest = 64;
+    static constexpr int Longest = 256;
+
+    // Forgets what was tried in another font.
+    void SetFont(const QFont& font);
+
+    // The ends of the pieces of text[start, end), whose direction is `direction`.
+    QList<int> Ends(const QString& text, int start, int end, Qt::LayoutDirection direction);
+
+  private:
+    int NextEnd(const QString& text, int start, int end, Qt::LayoutDirection direction);
+    bool ShapesApart(const QString& text, const QList<int>& boundaries, int at, int start, int end,
+                     Qt::LayoutDirection direction);
+
+    QFont font_;
+    QHash<QString, bool> verdicts_; // by the text around a cut, the cut and the direction
+};
+
+} // namespace vcl::qt

@@ -1,0 +1,70 @@
+#include "vcl/qt/lineedit/TextItems.h"
+
+namespace vcl::qt {
+namespace {
+
+constexpr int LongestItem = 4096; // QTextEngine's MaxItemLength
+
+bool IsMark(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The script of each code unit.
+QList<QChar::Script> ScriptsOf(const QString& text) {
+    QList<QChar::Script> scripts(text.size(), QChar::Script_Common);
+    qsizetype runStart = 0;
+    QChar::Script script = QChar::Script_Common;
+    const auto endRun = [&](qsizetype end) {
+        for (qsizetype i = runStart; i < end; ++i)
+            scripts[i] = script;
+        runStart = end;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype at = i;
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[i], text[++i]);
+        const QChar::Script next = QChar::script(c);
+        if (next == script || next <= QChar::Script_Common)
+            continue;
+        if (script <= QChar::Script_Common) { // what came before takes this script
+            script = next;
+            continue;
+        }
+        if (IsMark(c))
+            continue;
+        endRun(at);
+        script = next;
+    }
+    endRun(text.size());
+    return scripts;
+}
+
+} // namespace
+
+QList<TextItem> ItemsOf(const QString& text, const QList<BidiRun>& runs) {
+    const QList<QChar::Script> scripts = ScriptsOf(text);
+    QList<TextItem> items;
+    for (int run = 0; run < runs.size(); ++run) {
+        const BidiRun& bidi = runs[run];
+        int start = bidi.start;
+        const int end = bidi.start + bidi.length;
+        for (int i = start + 1; i < end; ++i) {
+            if ((scripts[i] == scripts[start] || text[i] == u'.') && i - start < LongestItem)
+                continue;
+            items.append({start, i, bidi.level, run});
+            start = i;
+        }
+        items.append({start, end, bidi.level, run});
+    }
+    return items;
+}
+
+} // namespace vcl::qt

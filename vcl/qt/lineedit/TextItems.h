@@ -1,0 +1,25 @@
+#pragma once
+
+#include "vcl/qt/lineedit/BidiRuns.h"
+
+#include <QList>
+#include <QString>
+
+namespace vcl::qt {
+
+// The items of a line that QTextEngine shapes apart, so that nothing of one item's shaping
+// reaches into the next: runs of one bidi level and one script, at most 4096 units long.
+// Scripts are resolved as Qt resolves them (QUnicodeTools::initScripts in Qt 6.4 to 6.8):
+// Common and Inherited characters, and marks, take the script before them, or at the start of
+// the line the first one after them.
+struct TextItem {
+    int start = 0;
+    int end = 0;
+    int level = 0;
+    int run = 0; // the bidi run it is part of
+};
+
+// The items of `text`, given its bidi runs in logical order.
+QList<TextItem> ItemsOf(const QString& text, const QList<BidiRun>& runs);
+
+} // namespace vcl::qt
