@@ -5,7 +5,9 @@
 // where QLineEdit puts it; at every few pixels, a click landing where it lands in QLineEdit.
 #include "EditBoxPair.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -43,9 +45,10 @@ const HardText HardTexts[] = {
     {"a keycap ending a piece", Ucs4(U"#\uFE0F\u20E3")},
 };
 
-// Where a hard text goes: after letters, so that the cut after 256 units falls `into` units
-// into it; or run together, many times over; or after words, starting a piece after a space.
-enum class Placement { Into, RunTogether, AfterWords };
+// Where a hard text goes: alone; after letters, so that the cut after 256 units falls `into`
+// units into it; or run together, many times over; or after words, starting a piece after a
+// space.
+enum class Placement { Alone, Into, RunTogether, AfterWords };
 
 struct Placed {
     QString text;
@@ -54,6 +57,8 @@ struct Placed {
 
 Placed Place(const QString& hard, Placement placement, int into) {
     switch (placement) {
+    case Placement::Alone:
+        return {hard, 0};
     case Placement::Into:
         return {Repeated(QStringLiteral("z"), 256 - into) + hard +
                     Repeated(QStringLiteral("z"), 100),
@@ -89,7 +94,11 @@ class LineEditTextsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)); }
+    void initTestCase() {
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        // Double and triple clicks within 50 ms: the test waits that long between gestures.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(50);
+    }
 
     void sameAsQLineEdit_data() {
         QTest::addColumn<QString>("text");
@@ -102,11 +111,13 @@ class LineEditTextsTest : public QObject {
                 QTest::addRow("%s, cut %d units in", hard.kind, into)
                     << placed.text << placed.at << length;
             }
-            for (const Placement placement : {Placement::RunTogether, Placement::AfterWords}) {
+            const std::pair<Placement, const char*> placements[] = {
+                {Placement::Alone, "alone"},
+                {Placement::RunTogether, "run together"},
+                {Placement::AfterWords, "after words"}};
+            for (const auto& [placement, name] : placements) {
                 const Placed placed = Place(hard.text, placement, 0);
-                QTest::addRow("%s, %s", hard.kind,
-                              placement == Placement::RunTogether ? "run together" : "after words")
-                    << placed.text << placed.at << length;
+                QTest::addRow("%s, %s", hard.kind, name) << placed.text << placed.at << length;
             }
         }
     }
@@ -164,6 +175,7 @@ class LineEditTextsTest : public QObject {
         // Clicks across the box, shown from the hard text on: where QLineEdit puts them, or
         // nearer, where QLineEdit misplaces a click by more than a line's height (among
         // clusters it draws as one glyph, as of Qt 6.4 to 6.8).
+        QList<int> agreed; // where a double click is tried
         for (int x = 0; x < pair.edit->width(); x += 4) {
             QList<int> landed;
             pair.Apply([&](QLineEdit* each) {
@@ -172,8 +184,11 @@ class LineEditTextsTest : public QObject {
                 QTest::mouseClick(each, Qt::LeftButton, {}, QPoint(x, each->height() / 2));
                 landed.append(each->cursorPosition());
             });
-            if (landed.first() == landed.last())
+            if (landed.first() == landed.last()) {
+                if (x % 128 == 64)
+                    agreed.append(x);
                 continue;
+            }
             const auto away = [&](int place) {
                 return qAbs(pair.edit->TextRect(place, place).x() - x);
             };
@@ -182,6 +197,50 @@ class LineEditTextsTest : public QObject {
                                     .arg(x)
                                     .arg(landed.last())
                                     .arg(landed.first())));
+        }
+        // A double click where a click lands alike selects the same word.
+        for (const int x : std::as_const(agreed)) {
+            QStringList words;
+            pair.Apply([&](QLineEdit* each) {
+                each->setCursorPosition(at + length);
+                grab(each);
+                QTest::qWait(QApplication::doubleClickInterval()); // no part of other clicks
+                QTest::mouseDClick(each, Qt::LeftButton, {}, QPoint(x, each->height() / 2));
+                words << QStringLiteral("%1 %2")
+                             .arg(each->selectionStart())
+                             .arg(each->selectedText().size());
+            });
+            QCOMPARE(words.last(), words.first());
+        }
+        QTest::qWait(QApplication::doubleClickInterval());
+        // Keys from the cut on: where the caret goes, what is selected, what shows.
+        const QList<QKeyCombination> keys = {Qt::Key_End,
+                                             Qt::Key_Home,
+                                             Qt::ControlModifier | Qt::Key_Right,
+                                             Qt::ControlModifier | Qt::Key_Right,
+                                             Qt::ShiftModifier | Qt::Key_Left,
+                                             Qt::ShiftModifier | Qt::Key_Left,
+                                             Qt::ControlModifier | Qt::ShiftModifier |
+                                                 Qt::Key_Left};
+        pair.Apply([&](QLineEdit* each) { each->setCursorPosition(at); });
+        for (const QKeyCombination key : keys) {
+            QList<QImage> images;
+            QStringList outcomes;
+            pair.Apply([&](QLineEdit* each) {
+                each->setFocus();
+                QTest::keyClick(each, key.key(), key.keyboardModifiers());
+                outcomes << QStringLiteral("%1 %2")
+                                .arg(each->cursorPosition())
+                                .arg(each->selectedText());
+                images.append(grab(each));
+            });
+            QCOMPARE(outcomes.last(), outcomes.first());
+            if (images.first() != images.last()) {
+                images.first().save(QStringLiteral(SCREENSHOT_DIR "/keys-qlineedit.png"));
+                images.last().save(QStringLiteral(SCREENSHOT_DIR "/keys-edit.png"));
+            }
+            QVERIFY2(images.first() == images.last(),
+                     qPrintable(QStringLiteral("the pixels after %1").arg(outcomes.first())));
         }
     }
 };

@@ -4,6 +4,7 @@
 #include "vcl/qt/lineedit/TextItems.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
@@ -53,6 +54,50 @@ bool TakesTheBidiAlgorithm(QChar c) {
     default:
         return false;
     }
+}
+
+// The characters that share their first glyph with the one at `index` (a ligature, or a
+// letter and the marks Qt gives its glyph), in a left-to-right line: from `first` to `last`,
+// their glyph at `x`, `advance` wide.
+struct GlyphShare {
+    int first = 0, last = 0;
+    qreal x = 0, advance = 0;
+};
+
+GlyphShare GlyphShareAt(const QTextLine& line, int index) {
+    const int end = line.textStart() + line.textLength();
+    const auto glyphOf = [&line, end](int at) {
+        const QList<QGlyphRun> runs = at < end ? line.glyphRuns(at, 1) : QList<QGlyphRun>();
+        if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
+            return std::pair<quint32, qreal>(0, line.horizontalAdvance());
+        return std::pair(runs.first().glyphIndexes().first(), runs.first().positions().first().x());
+    };
+    const auto glyph = glyphOf(index);
+    GlyphShare share{index, index + 1, glyph.second, 0};
+    while (share.first > line.textStart() && glyphOf(share.first - 1) == glyph)
+        --share.first;
+    while (share.last < end && glyphOf(share.last) == glyph)
+        ++share.last;
+    share.advance = glyphOf(share.last).second - share.x;
+    return share;
+}
+
+// Where QTextLayout lays a selection from `from` to `to` on a left-to-right line: from glyph to
+// glyph, a glyph that several characters share split among them in Qt's fixed point, counting
+// only those up to `to` where the selection starts in it (QTextLineItemIterator::
+// getSelectionBounds and QTextEngine::offsetInLigature, Qt 6.4 to 6.8).
+std::pair<qreal, qreal> SelectionBounds(const QTextLine& line, int from, int to) {
+    const auto within = [](const GlyphShare& share, int at, int upTo) {
+        const qint64 advance = qRound64(share.advance * 64);
+        const int counted = qMin(share.last, upTo) - share.first;
+        return share.x + qreal(advance * (at - share.first) / counted) / 64;
+    };
+    const GlyphShare start = GlyphShareAt(line, from);
+    const qreal left = within(start, from, to);
+    if (to >= line.textStart() + line.textLength())
+        return {left, line.horizontalAdvance()};
+    const GlyphShare end = GlyphShareAt(line, to);
+    return {left, within(end, to, end.last)};
 }
 
 Qt::LayoutDirection DirectionOf(int level) {
@@ -260,9 +305,18 @@ void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
                                  clip);
         return;
     }
-    DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
-    if (!selected)
+    if (!selected) {
+        DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
         return;
+    }
+    // With a selection, QTextLayout keeps the rest of the text within the line's box: ink above
+    // or below it (marks stacked high) is cut off.
+    painter.save();
+    painter.setClipRect(QRectF(origin.x(), origin.y(), clip.right() + 1 - origin.x(),
+                               ascent_ + descent_),
+                        Qt::IntersectClip);
+    DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
+    painter.restore();
     // Pixels the selection touches are the selection's, as when QTextLayout fills it.
     const QRegion area = SelectionArea(origin, selection.from, selection.to, clip);
     if (area.isEmpty())
@@ -292,8 +346,10 @@ QRegion TextLine::SelectionArea(QPointF origin, int from, int to, const QRectF& 
         if (start >= end)
             continue;
         const QTextLine pieceLine = piece.shape->layout.lineAt(0);
-        const qreal a = pieceLine.cursorToX(start - piece.start);
-        const qreal b = pieceLine.cursorToX(end - piece.start);
+        const auto [a, b] = piece.level % 2
+                                ? std::pair(pieceLine.cursorToX(start - piece.start),
+                                            pieceLine.cursorToX(end - piece.start))
+                                : SelectionBounds(pieceLine, start - piece.start, end - piece.start);
         const QRectF selected(origin.x() + piece.x + qMin(a, b), origin.y(), qAbs(b - a),
                               line.height());
         if (!stretch.isNull() && selected.left() == stretch.right()) {
