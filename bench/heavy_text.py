@@ -28,9 +28,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "common"))
 from user import LONG_MIXED_TEXT, PLANET_ROW, clipboard_holding  # noqa: E402
 
+# Right to left: Arabic words (joined letters, spaces) with a Latin word and digits now and then.
+ARABIC_WORDS = "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 Hello 2024 "
+LONG_ARABIC_TEXT = (ARABIC_WORDS * (80_000 // len(ARABIC_WORDS) + 1))[:80_000]
 TEXTS = [("PlanetRow", PLANET_ROW), ("10,000 x U+1F680", "\U0001F680" * 10000),
          ("10,000 x z", "z" * 10000), ("80,000 mixed", LONG_MIXED_TEXT),
-         ("80,000 x z", "z" * 80000)]
+         ("80,000 x z", "z" * 80000), ("80,000 Arabic", LONG_ARABIC_TEXT)]
+LONG_TEXTS = ("80,000 x z", "80,000 mixed", "80,000 Arabic")
 EDIT_CENTRE = (120 + 200, 96 + 20)  # a point inside the edit box, in client coordinates
 
 
@@ -155,7 +159,7 @@ def measure(executable, idle_seconds, keys):
             if text != PLANET_ROW:  # the edit box's own text from the start
                 pastes[name] = session.paste(text)
             idle[name] = session.cpu_percent(idle_seconds)
-            if len(text) == len(LONG_MIXED_TEXT):
+            if name in LONG_TEXTS:
                 typing[name] = session.type_at_end(keys)
         finally:
             session.close()
@@ -184,11 +188,11 @@ def main():
     print("|---|" + "---|" * len(programs))
     for name, _ in TEXTS:
         print(f"| {name} | " + " | ".join(f"{results[p][0][name]:.2f} %" for p in programs) + " |")
-    for name in ("80,000 x z", "80,000 mixed"):
+    for name in LONG_TEXTS:
         print(f"| key at the end of {name}: median / p95 | " + " | ".join(
             f"{statistics.median(results[p][1][name]) * 1000:.0f} / "
             f"{percentile(results[p][1][name], 0.95) * 1000:.0f} ms" for p in programs) + " |")
-    for name in ("10,000 x U+1F680", "80,000 mixed"):
+    for name in ("10,000 x U+1F680", "80,000 mixed", "80,000 Arabic"):
         print(f"| paste of {name} | " + " | ".join(
             f"{results[p][2][name] * 1000:.0f} ms" for p in programs) + " |")
     for program in programs:

@@ -16,7 +16,7 @@ tests="$debian_systems $release
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 at-spi2-core
     python3-pyatspi qt6ct clang libclang-rt-dev llvm weston valgrind
     desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile
-    ibus ibus-libpinyin locales python3-xlib"
+    ibus ibus-libpinyin locales python3-xlib unicode-data"
 bench="gnuplot-nox"
 case "${1:-}" in
 --release) packages="$packages $release" ;;

@@ -16,8 +16,10 @@
 // pictographs within 1.2 × the cost of letters.
 //
 // To delete, once it says so on the Qt versions the program supports: remove this file,
-// LineEdit.cpp, TextLine.h, TextLine.cpp, their lines in vcl/qt/CMakeLists.txt,
-// tests/qt/LineEditTest.cpp and its line in tests/qt/CMakeLists.txt; in vcl/qt/StdCtrls.cpp,
+// LineEdit.cpp, TextLine.*, PieceCuts.*, TextItems.*, BidiRuns.*, their lines (and ICU's) in
+// vcl/qt/CMakeLists.txt, tests/qt/EditBoxPair.h and the tests that use it (LineEditTest,
+// LineEditTextsTest and its fault builds, LineEditFeaturesTest, UnicodeCorpusTest) with their
+// lines in tests/qt/CMakeLists.txt; in vcl/qt/StdCtrls.cpp,
 // create a QLineEdit in its place and call MakeAccessibleInCharacters(lineEdit) without a
 // geometry (a plain QLineEdit's is read from its caret), and drop the includes of this file and
 // TextGeometry.h.
@@ -27,6 +29,10 @@
 #include <QBasicTimer>
 #include <QLineEdit>
 #include <QStyleOptionFrame>
+
+#include <array>
+
+class QPainter;
 
 namespace vcl::qt {
 
@@ -61,6 +67,7 @@ class LineEdit : public QLineEdit {
     void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -80,29 +87,47 @@ class LineEdit : public QLineEdit {
     QStyleOptionFrame Panel() const; // as QLineEdit gives its style
     int CaretWidth() const;
     QRect ContentsRect() const;
-    // Scrolls, as QLineEdit does, just far enough for the caret to show: before a paint, and
-    // before the input method learns where the caret is.
-    void PlaceText() const;
-    QPointF TextOrigin() const;
-    QRect CaretRect(int displayIndex) const;
+    struct TextPlace {
+        int scroll = 0; // how far the text is scrolled left
+        int top = 0;    // the line's top
+        int height = 0; // and height
+    };
+    // Where the next paint puts the text: scrolled, as QLineEdit scrolls from one paint to the
+    // next, just far enough for the caret to show. The input method learns the caret's place
+    // from it before the paint.
+    TextPlace NextPlace() const;
+    QPointF TextOrigin(const TextPlace& place) const;
+    QRect CaretRect(int displayIndex, const TextPlace& place) const;
+    bool ShowsPlaceholder() const;
+    void DrawPlaceholder(QPainter& painter, const QRect& contents) const;
+    // Where in the pre-edit text the point falls, or -1 when not in it.
+    int PreeditOffsetAt(QPoint point) const;
+    // Commits the pre-edit text, as QLineEdit does before a click moves the cursor: the input
+    // method is asked to, and whatever it leaves is dropped (here and in QLineEdit).
+    void CommitPreedit();
+    void ShowCaret(); // on taking the focus
     void RestartCaretBlink();
+    void ShowCompletion(const QString& completion);
 
     QFont displayFont_;
     Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto; // set by the direction keys
     mutable TextLine line_;
+    mutable QString shown_; // the text line_ holds
+    mutable int inkHeight_ = 0;
     mutable bool lineValid_ = false;
     QString preedit_;
     QList<QTextLayout::FormatRange> preeditFormats_;
     int preeditCaret_ = 0;
     bool preeditCaretHidden_ = false;
-    mutable int scroll_ = 0;
-    mutable int lineTop_ = 0;
+    TextPlace place_;           // as last painted
     bool caretVisible_ = false; // while focused, or while a drop is on its way
     bool caretOn_ = true;       // the blink's phase
     QBasicTimer caretBlink_;
+    QPoint pressPoint_;
     int mouseAnchor_ = 0;
     QBasicTimer tripleClick_;
     QPoint tripleClickPoint_;
+    std::array<QMetaObject::Connection, 2> completion_; // a completer's, while focused
 };
 
 } // namespace vcl::qt

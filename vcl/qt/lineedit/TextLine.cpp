@@ -125,6 +125,8 @@ std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text,
     shape->ascent = line.ascent();
     shape->descent = line.descent();
     shape->inkHeight = MeasureInkHeight(text, font_);
+    for (const QGlyphRun& run : line.glyphRuns())
+        shape->glyphs += int(run.glyphIndexes().size());
     return shape;
 }
 
@@ -175,6 +177,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
             pieces_.append({start, end - start, each.level, item, 0, shape});
             metrics.ascent = qMax(metrics.ascent, shape->ascent);
             metrics.descent = qMax(metrics.descent, shape->descent);
+            metrics.glyphs += shape->glyphs;
             start = end;
         }
         itemMetrics_.append(metrics);
@@ -203,6 +206,37 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     }
     // As QTextLine measures it: the advances, and the overhang of the logically last glyph.
     width_ = x + pieces_.last().shape->overhang;
+    FindSplitClusters(text);
+}
+
+void TextLine::FindSplitClusters(const QString& text) {
+    // Pieces end where clusters do, but a bidi run may end inside one: a prepended number sign
+    // (U+0600…) takes a level of its own, the letter it goes with another. Looked at in a
+    // stretch around the end, enough for any cluster but a long run of regional indicators,
+    // which no run ends inside.
+    constexpr int Around = 32;
+    splitClusters_.clear();
+    for (const Piece& piece : std::as_const(pieces_)) {
+        if (piece.start == 0)
+            continue;
+        const int from = qMax(0, piece.start - Around);
+        const int to = qMin(length_, piece.start + Around);
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.constData() + from,
+                                     to - from);
+        clusters.setPosition(piece.start - from);
+        if (clusters.isAtBoundary())
+            continue;
+        const int before = from + int(clusters.toPreviousBoundary());
+        clusters.setPosition(piece.start - from);
+        const int after = from + int(clusters.toNextBoundary());
+        splitClusters_.insert(piece.start, {before, after});
+    }
+}
+
+int TextLine::ClusterEnd(int index) const {
+    // As QTextLine::cursorToX moves a place inside a cluster: to the cluster's end.
+    const auto split = splitClusters_.constFind(index);
+    return split == splitClusters_.cend() ? index : split->second;
 }
 
 qsizetype TextLine::PieceOf(int index) const {
@@ -236,6 +270,7 @@ QPointF TextLine::PieceOrigin(const Piece& piece, QPointF origin) const {
 }
 
 qreal TextLine::XAt(int index) const {
+    index = ClusterEnd(index);
     const Piece& piece = pieces_.at(CaretPiece(index));
     return piece.x + piece.shape->layout.lineAt(0).cursorToX(index - piece.start);
 }
@@ -267,7 +302,13 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
         }
     }
     const qreal foundAway = qAbs(x - piece.x - line.cursorToX(found));
-    return piece.start + (foundAway > distance + Height() ? nearest : found);
+    const int index = piece.start + (foundAway > distance + Height() ? nearest : found);
+    // Between two pieces that split a cluster: the nearer end of the cluster.
+    const auto split = splitClusters_.constFind(index);
+    if (split == splitClusters_.cend())
+        return index;
+    return qAbs(XAt(split->first) - x) <= qAbs(XAt(split->second) - x) ? split->first
+                                                                       : split->second;
 }
 
 void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
@@ -312,9 +353,9 @@ void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
     // With a selection, QTextLayout keeps the rest of the text within the line's box: ink above
     // or below it (marks stacked high) is cut off.
     painter.save();
-    painter.setClipRect(QRectF(origin.x(), origin.y(), clip.right() + 1 - origin.x(),
-                               ascent_ + descent_),
-                        Qt::IntersectClip);
+    painter.setClipRect(
+        QRectF(origin.x(), origin.y(), clip.right() + 1 - origin.x(), ascent_ + descent_),
+        Qt::IntersectClip);
     DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
     painter.restore();
     // Pixels the selection touches are the selection's, as when QTextLayout fills it.
@@ -346,10 +387,10 @@ QRegion TextLine::SelectionArea(QPointF origin, int from, int to, const QRectF& 
         if (start >= end)
             continue;
         const QTextLine pieceLine = piece.shape->layout.lineAt(0);
-        const auto [a, b] = piece.level % 2
-                                ? std::pair(pieceLine.cursorToX(start - piece.start),
-                                            pieceLine.cursorToX(end - piece.start))
-                                : SelectionBounds(pieceLine, start - piece.start, end - piece.start);
+        const auto [a, b] =
+            piece.level % 2 ? std::pair(pieceLine.cursorToX(start - piece.start),
+                                        pieceLine.cursorToX(end - piece.start))
+                            : SelectionBounds(pieceLine, start - piece.start, end - piece.start);
         const QRectF selected(origin.x() + piece.x + qMin(a, b), origin.y(), qAbs(b - a),
                               line.height());
         if (!stretch.isNull() && selected.left() == stretch.right()) {
@@ -382,11 +423,11 @@ void TextLine::DrawCaret(QPainter& painter, QPointF origin, int index, int width
     if (index > 0) {
         int item = pieces_.at(PieceOf(index - 1)).item;
         // At the end of an item that goes against the paragraph, the next one if it goes the
-        // other way. (Qt 6.4 to 6.8 take the item's glyphs for its characters here: where it
-        // has fewer, as with Arabic ligatures, they keep the item.)
+        // other way. Qt 6.4 to 6.8 count the item's glyphs for its characters here: where they
+        // are fewer (ligatures, pictographs beyond U+FFFF), the item stays.
         if (bidirectional_ && items_[item].level % 2 != (rightToLeft ? 1 : 0) &&
-            index == items_[item].end && item + 1 < items_.size() &&
-            items_[item + 1].level != items_[item].level)
+            index == items_[item].start + itemMetrics_.at(item).glyphs &&
+            item + 1 < items_.size() && items_[item + 1].level != items_[item].level)
             ++item;
         const ItemMetrics& metrics = itemMetrics_.at(item);
         base = metrics.ascent;

@@ -64,6 +64,7 @@ class TextLine {
         QTextLayout layout;
         qreal advance = 0, overhang = 0, ascent = 0, descent = 0;
         int inkHeight = 0;
+        int glyphs = 0;
     };
     struct Piece {
         int start = 0, length = 0;
@@ -87,16 +88,21 @@ class TextLine {
     void DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
                     const QList<QTextLayout::FormatRange>& formats) const;
     QRegion SelectionArea(QPointF origin, int from, int to, const QRectF& clip) const;
+    void FindSplitClusters(const QString& text);
+    int ClusterEnd(int index) const;
 
     // The height of an item's glyphs: QTextEngine's, for the caret.
     struct ItemMetrics {
         qreal ascent = 0, descent = 0;
+        int glyphs = 0;
     };
 
     QList<TextItem> items_;
     QList<ItemMetrics> itemMetrics_;
     QList<Piece> pieces_;     // in logical order
     QList<qsizetype> visual_; // indexes into pieces_, from left to right
+    // Piece starts inside a cluster of the whole line: the places between characters around.
+    QHash<int, std::pair<int, int>> splitClusters_;
     QHash<QString, std::shared_ptr<const Shape>> shapes_; // by the pieces' texts and directions
     PieceCuts cuts_;
     QFont font_;

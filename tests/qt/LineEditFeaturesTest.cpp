@@ -1,0 +1,305 @@
+// What QLineEdit offers besides editing text, on the edit box's widget as on QLineEdit:
+// placeholder text, echo modes and input masks, side widgets and the clear button, read-only
+// without a blinking caret, quick selection with the mouse, the focus's completer and mask,
+// and clicks while an input method composes.
+#include "EditBoxPair.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCompleter>
+#include <QInputMethodEvent>
+#include <QScopeGuard>
+#include <QStyleHints>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+using vcl::qt::LineEdit;
+
+using Change = std::function<void(QLineEdit*)>;
+Q_DECLARE_METATYPE(Change)
+
+namespace {
+
+const QString Planets = QString::fromUcs4(
+    U"  \U0001F680  \u263F \u2640 \u2641 \u2642 \u2604 \u2643 \u2644 \u2645 \u2646 \u2647  "
+    U"\U0001F320");
+
+QIcon RedSquare() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    return QIcon(pixmap);
+}
+
+// Text, caret and selection: what a user sees change.
+QStringList State(const QLineEdit* edit) {
+    return {edit->text(), QString::number(edit->cursorPosition()), edit->selectedText()};
+}
+
+// Counts an edit box's paints.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+class LineEditFeaturesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void paintsWhatQLineEditPaints_data() {
+        QTest::addColumn<Change>("setUp");
+        QTest::addColumn<bool>("focused");
+        const auto placeholder = [](const QString& text) {
+            return [text](QLineEdit* edit) { edit->setPlaceholderText(text); };
+        };
+        const QString latin = QStringLiteral("Type a planet \u2641 here");
+        QTest::newRow("a placeholder") << Change(placeholder(latin)) << false;
+        QTest::newRow("a placeholder, focused") << Change(placeholder(latin)) << true;
+        QTest::newRow("a placeholder, centred and focused") << Change([=](QLineEdit* edit) {
+            placeholder(latin)(edit);
+            edit->setAlignment(Qt::AlignHCenter);
+        }) << true;
+        QTest::newRow("a right-to-left placeholder")
+            << Change(placeholder(QStringLiteral("\u0627\u0643\u062A\u0628 \u0647\u0646\u0627")))
+            << true;
+        QTest::newRow("a placeholder longer than the box")
+            << Change(placeholder(Repeated(latin, 4))) << false;
+        QTest::newRow("a password") << Change([](QLineEdit* edit) {
+            edit->setEchoMode(QLineEdit::Password);
+            edit->setText(Planets);
+        }) << true;
+        const auto mask = [](QLineEdit* edit) {
+            edit->setInputMask(QStringLiteral("(999) 999-9999;_"));
+            edit->setText(QStringLiteral("0301234"));
+        };
+        QTest::newRow("an input mask") << Change(mask) << false;
+        QTest::newRow("an input mask, focused") << Change(mask) << true;
+        QTest::newRow("read-only, focused") << Change([](QLineEdit* edit) {
+            edit->setText(Planets);
+            edit->setReadOnly(true);
+        }) << true;
+        QTest::newRow("text margins") << Change([](QLineEdit* edit) {
+            edit->setTextMargins(12, 3, 20, 1);
+            edit->setText(Repeated(Planets, 2));
+        }) << true;
+        QTest::newRow("the clear button") << Change([](QLineEdit* edit) {
+            edit->setClearButtonEnabled(true);
+            edit->setText(Repeated(Planets, 2));
+        }) << true;
+        QTest::newRow("actions on both sides") << Change([](QLineEdit* edit) {
+            edit->addAction(RedSquare(), QLineEdit::LeadingPosition);
+            edit->addAction(RedSquare(), QLineEdit::TrailingPosition);
+            edit->addAction(RedSquare(), QLineEdit::TrailingPosition);
+            edit->setText(Repeated(Planets, 2));
+        }) << true;
+        QTest::newRow("a leading action, right to left") << Change([](QLineEdit* edit) {
+            edit->setLayoutDirection(Qt::RightToLeft);
+            edit->addAction(RedSquare(), QLineEdit::LeadingPosition);
+            edit->setText(Repeated(Planets, 2));
+        }) << false;
+        QTest::newRow("an action hidden") << Change([](QLineEdit* edit) {
+            edit->addAction(RedSquare(), QLineEdit::TrailingPosition)->setVisible(false);
+            edit->setText(Repeated(Planets, 2));
+        }) << false;
+    }
+
+    void paintsWhatQLineEditPaints() {
+        QFETCH(Change, setUp);
+        QFETCH(bool, focused);
+        Pair pair(300);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        pair.Apply(setUp);
+        QTest::qWait(300); // the clear button's fade in
+        if (focused)
+            pair.reference->setFocus(Qt::OtherFocusReason);
+        const QImage expected = pair.reference->grab().toImage();
+        if (focused)
+            pair.edit->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(pair.edit->grab().toImage(), expected);
+    }
+
+    // A read-only box shows no caret, so it has nothing to paint while idle (as QLineEdit's
+    // own test of it counts).
+    void readOnlyDoesNotBlink() {
+        if (QGuiApplication::styleHints()->cursorFlashTime() < 2)
+            QSKIP("the caret does not blink here");
+        QWidget window;
+        auto* edit = new LineEdit;
+        edit->setParent(&window);
+        edit->setText(Planets);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        PaintCounter counter(edit);
+        const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, flashTime);
+        edit->setReadOnly(true);
+        QTest::qWait(10);
+        counter.paints = 0;
+        QTest::qWait(flashTime);
+        QCOMPARE(counter.paints, 0);
+        edit->setReadOnly(false);
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, flashTime);
+    }
+
+    // Dragging beyond a threshold above or below the box selects to the start or the end.
+    void quickSelectionWithTheMouse_data() {
+        QTest::addColumn<Change>("gesture");
+        const auto drag = [](std::initializer_list<int> rises, Qt::LayoutDirection direction) {
+            const std::vector<int> steps(rises);
+            return Change([=](QLineEdit* edit) {
+                edit->setLayoutDirection(direction);
+                const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+                const QPoint press(edit->width() / 2, edit->height() / 2);
+                QTest::mousePress(edit, Qt::LeftButton, {}, press);
+                QPoint at = press;
+                for (const int step : steps) {
+                    at = press + QPoint(40, -step * (threshold + 1));
+                    QTest::mouseMove(edit, at);
+                }
+                QTest::mouseRelease(edit, Qt::LeftButton, {}, at);
+            });
+        };
+        QTest::newRow("up") << drag({1}, Qt::LeftToRight);
+        QTest::newRow("down") << drag({-1}, Qt::LeftToRight);
+        QTest::newRow("down and back") << drag({-1, 0}, Qt::LeftToRight);
+        QTest::newRow("up, in a right-to-left box") << drag({1}, Qt::RightToLeft);
+        QTest::newRow("down, in a right-to-left box") << drag({-1}, Qt::RightToLeft);
+    }
+    void quickSelectionWithTheMouse() {
+        QFETCH(Change, gesture);
+        Pair pair(200);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QList<QStringList> outcomes;
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(Repeated(Planets, 2));
+            each->setCursorPosition(20);
+            each->grab();
+            gesture(each);
+            outcomes.append(State(each));
+        });
+        QCOMPARE(outcomes.last(), outcomes.first());
+        QVERIFY(!outcomes.first().at(2).isEmpty());
+    }
+
+    // Taking the focus by a key puts the caret on a mask's first blank.
+    void focusByKeyGoesToTheMasksFirstBlank_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::newRow("separators first, Tab") << "(999) 999;_" << Qt::TabFocusReason;
+        QTest::newRow("separators first, a click") << "(999) 999;_" << Qt::MouseFocusReason;
+        QTest::newRow("escaped letters first") << "\\A\\B-AA;#" << Qt::BacktabFocusReason;
+        QTest::newRow("case marks first") << "><!-HH" << Qt::ShortcutFocusReason;
+        QTest::newRow("separators only") << "--;_" << Qt::TabFocusReason;
+    }
+    void focusByKeyGoesToTheMasksFirstBlank() {
+        QFETCH(QString, mask);
+        QFETCH(Qt::FocusReason, reason);
+        Pair pair(200);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QList<QStringList> outcomes; // read at once: the other one takes the focus
+        pair.Apply([&](QLineEdit* each) {
+            each->setInputMask(mask);
+            each->setCursorPosition(4);
+            each->setFocus(reason);
+            outcomes.append(State(each));
+        });
+        QCOMPARE(outcomes.last(), outcomes.first());
+    }
+
+    // A completer set before the focus completes as the user types, from each focus on.
+    void completesAsQLineEditCompletes_data() {
+        QTest::addColumn<QCompleter::CompletionMode>("mode");
+        QTest::newRow("inline") << QCompleter::InlineCompletion;
+        QTest::newRow("in a popup") << QCompleter::PopupCompletion;
+    }
+    void completesAsQLineEditCompletes() {
+        QFETCH(QCompleter::CompletionMode, mode);
+        Pair pair(200);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QList<QList<QStringList>> outcomes;
+        pair.Apply([&](QLineEdit* each) {
+            auto* completer = new QCompleter({"Foo", "frog", "friend"}, each);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            completer->setCompletionMode(mode);
+            each->setCompleter(completer);
+            QList<QStringList> steps;
+            for (int focus = 0; focus < 2; ++focus) { // connected once at each focus
+                each->clear();
+                each->setFocus(Qt::OtherFocusReason);
+                QTest::keyClicks(each, QStringLiteral("fr"));
+                steps.append(State(each));
+                if (mode == QCompleter::PopupCompletion) {
+                    QVERIFY(QTest::qWaitForWindowExposed(completer->popup()));
+                    QTest::keyClick(completer->popup(), Qt::Key_Down);
+                    steps.append(State(each));
+                    QTest::keyClick(completer->popup(), Qt::Key_Return);
+                    steps.append(State(each));
+                }
+                pair.window.setFocus();
+            }
+            outcomes.append(steps);
+        });
+        QCOMPARE(outcomes.last(), outcomes.first());
+        const QList<QStringList>& steps = outcomes.first();
+        QVERIFY(std::any_of(steps.begin(), steps.end(),
+                            [](const QStringList& step) { return step.first() != u"fr"; }));
+    }
+
+    // A press and release on the text an input method composes are the input method's; a
+    // click elsewhere commits it first.
+    void clicksWhileComposing_data() {
+        QTest::addColumn<int>("offset"); // from the caret's place before the composition
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("on the composed text") << 12 << false;
+        QTest::newRow("after it") << 120 << false;
+        QTest::newRow("before it") << -40 << false;
+        QTest::newRow("a double click on it") << 12 << true;
+        QTest::newRow("a double click after it") << 120 << true;
+    }
+    void clicksWhileComposing() {
+        QFETCH(int, offset);
+        QFETCH(bool, twice);
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int flashTime = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0); // the caret on throughout, in both
+        const auto blinkAgain = qScopeGuard([=] { hints->setCursorFlashTime(flashTime); });
+        Pair pair(300);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QList<QStringList> outcomes;
+        QList<QImage> shown;
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(QStringLiteral("one two three"));
+            each->setFocus();
+            each->setCursorPosition(4);
+            each->grab();
+            const int caretX = each->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            QInputMethodEvent compose(QStringLiteral("nihao"), {});
+            QApplication::sendEvent(each, &compose);
+            const QPoint at(caretX + offset, each->height() / 2);
+            QTest::qWait(QApplication::doubleClickInterval()); // no part of the other's clicks
+            if (twice)
+                QTest::mouseDClick(each, Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(each, Qt::LeftButton, {}, at);
+            outcomes.append(State(each));
+            shown.append(each->grab().toImage());
+        });
+        QCOMPARE(outcomes.last(), outcomes.first());
+        QCOMPARE(shown.last(), shown.first());
+    }
+};
+
+QTEST_MAIN(LineEditFeaturesTest)
+#include "LineEditFeaturesTest.moc"
