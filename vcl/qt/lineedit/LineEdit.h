@@ -94,7 +94,7 @@ class LineEdit : public QLineEdit {
     };
     // Where the next paint puts the text: scrolled, as QLineEdit scrolls from one paint to the
     // next, just far enough for the caret to show. The input method learns the caret's place
-    // from it before the paint.
+    // from it before the paint; the mouse meets the text where the last paint showed it.
     TextPlace NextPlace() const;
     QPointF TextOrigin(const TextPlace& place) const;
     QRect CaretRect(int displayIndex, const TextPlace& place) const;

@@ -350,12 +350,11 @@ void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
         DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
         return;
     }
-    // With a selection, QTextLayout keeps the rest of the text within the line's box: ink above
-    // or below it (marks stacked high) is cut off.
+    // With a selection, QTextLayout keeps the rest of the text within its bounding rectangle,
+    // the line's box up to a whole pixel: ink above or below it (marks stacked high) is cut off.
     painter.save();
-    painter.setClipRect(
-        QRectF(origin.x(), origin.y(), clip.right() + 1 - origin.x(), ascent_ + descent_),
-        Qt::IntersectClip);
+    painter.setClipRect(QRectF(origin.x(), origin.y(), clip.right() + 1 - origin.x(), Height()),
+                        Qt::IntersectClip);
     DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
     painter.restore();
     // Pixels the selection touches are the selection's, as when QTextLayout fills it.
