@@ -134,6 +134,15 @@ class LineEditTextsTest : public QObject {
             each->setFocus();
             return each->grab().toImage();
         };
+        // The caret after the hard text, scrolled from the start: a click where QLineEdit
+        // misplaces it leaves the two scrolled apart, and each scrolls on from where it is.
+        const auto caretAfterTheHardText = [&](QLineEdit* each) {
+            each->clear();
+            grab(each);
+            each->setText(text);
+            each->setCursorPosition(at + length);
+            grab(each);
+        };
         for (const int place : {at, at + length / 2, at + length}) {
             QList<QImage> images;
             pair.Apply([&](QLineEdit* each) {
@@ -179,8 +188,7 @@ class LineEditTextsTest : public QObject {
         for (int x = 0; x < pair.edit->width(); x += 4) {
             QList<int> landed;
             pair.Apply([&](QLineEdit* each) {
-                each->setCursorPosition(at + length);
-                grab(each);
+                caretAfterTheHardText(each);
                 QTest::mouseClick(each, Qt::LeftButton, {}, QPoint(x, each->height() / 2));
                 landed.append(each->cursorPosition());
             });
@@ -202,8 +210,7 @@ class LineEditTextsTest : public QObject {
         for (const int x : std::as_const(agreed)) {
             QStringList words;
             pair.Apply([&](QLineEdit* each) {
-                each->setCursorPosition(at + length);
-                grab(each);
+                caretAfterTheHardText(each);
                 QTest::qWait(QApplication::doubleClickInterval()); // no part of other clicks
                 QTest::mouseDClick(each, Qt::LeftButton, {}, QPoint(x, each->height() / 2));
                 words << QStringLiteral("%1 %2")
