@@ -82,6 +82,7 @@ void PieceCuts::SetFont(const QFont& font) {
 QList<int> PieceCuts::Ends(const QString& text, int start, int end, Qt::LayoutDirection direction) {
     QList<int> ends;
 #if defined(VCL_FAULT_PIECES_OF_16) // a fault the tests make: tests/qt/CMakeLists.txt
+    static_cast<void>(text), static_cast<void>(direction);
     for (int at = start + 16; at < end; at += 16)
         ends.append(at);
 #else
@@ -113,7 +114,7 @@ int PieceCuts::NextEnd(const QString& text, int start, int end, Qt::LayoutDirect
         }
     }
     for (const int at : std::as_const(candidates)) {
-        if (ShapesApart(text, boundaries, at, start, end, direction))
+        if (ShapesApart(text, boundaries, at, start, direction))
             return at;
     }
     for (int from = limit; from < end;) {
@@ -122,7 +123,7 @@ int PieceCuts::NextEnd(const QString& text, int start, int end, Qt::LayoutDirect
         boundaries = GraphemeBoundaries(text, known, std::min(end, known + Longest + Reach));
         for (const int at : std::as_const(boundaries)) {
             if (at > from && at < end && at <= known + Longest &&
-                ShapesApart(text, boundaries, at, known, end, direction))
+                ShapesApart(text, boundaries, at, known, direction))
                 return at;
         }
         from = known + Longest;
@@ -131,7 +132,7 @@ int PieceCuts::NextEnd(const QString& text, int start, int end, Qt::LayoutDirect
 }
 
 bool PieceCuts::ShapesApart(const QString& text, const QList<int>& boundaries, int at, int start,
-                            int end, Qt::LayoutDirection direction) {
+                            Qt::LayoutDirection direction) {
     // `boundaries` starts after `start` and reaches past `at`, or to `end`.
     const auto cut = std::lower_bound(boundaries.cbegin(), boundaries.cend(), at);
     const int from = cut - boundaries.cbegin() >= ClustersAround ? *(cut - ClustersAround) : start;

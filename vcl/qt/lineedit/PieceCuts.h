@@ -29,7 +29,7 @@ class PieceCuts {
 
   private:
     int NextEnd(const QString& text, int start, int end, Qt::LayoutDirection direction);
-    bool ShapesApart(const QString& text, const QList<int>& boundaries, int at, int start, int end,
+    bool ShapesApart(const QString& text, const QList<int>& boundaries, int at, int start,
                      Qt::LayoutDirection direction);
 
     QFont font_;

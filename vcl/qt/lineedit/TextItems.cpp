@@ -29,8 +29,10 @@ QList<QChar::Script> ScriptsOf(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype at = i;
         char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(text[i], text[++i]);
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
         const QChar::Script next = QChar::script(c);
         if (next == script || next <= QChar::Script_Common)
             continue;
