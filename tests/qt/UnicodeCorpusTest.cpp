@@ -1,7 +1,8 @@
 // The edit box against QLineEdit on texts no one here chose: Unicode's own test data (Debian's
 // unicode-data package), each sequence placed where the edit box's layout is cut into pieces
 // (its middle at the 256th unit). For each, the same pixels with the caret after it, and the
-// caret where QLineEdit puts it at each of its grapheme boundaries.
+// caret where QLineEdit puts it at each of its grapheme boundaries. What is known to differ is
+// listed in UnicodeCorpusDepartures.txt.
 #include "EditBoxPair.h"
 
 #include <QFile>
@@ -15,19 +16,6 @@ struct Sample {
     QString text;
     Qt::LayoutDirection direction; // of the paragraph it is tested in
     QString source;                // the line it comes from
-};
-
-// What differs from QLineEdit, known and not mended yet, by the sample's code points.
-const QHash<QString, const char*> KnownDepartures = {
-    // A prepended number sign (a run of its own, at a level of its own) with a mark or an
-    // unassigned code point after it: the caret after the pair is shorter than QLineEdit's.
-    {"0600 0903", "the caret's height"},
-    {"0600 0308 0903", "the caret's height"},
-    {"0600 0378", "the caret's height"},
-    {"0600 0308 0378", "the caret's height"},
-    // A joiner between a space and an Arabic letter: the caret between the joiner and the
-    // letter is at the letter's far edge, where QLineEdit has it at the near one.
-    {"0020 200D 0646", "the caret's place"},
 };
 
 QString CodePoints(const QString& text) {
@@ -55,6 +43,18 @@ QStringList Lines(const QString& path) {
             lines.append(line);
     }
     return lines;
+}
+
+// What differs from QLineEdit, known and not mended yet: "L 0600 0903" per line, with the
+// paragraph's direction.
+QSet<QString> KnownDepartures() {
+    const QStringList lines = Lines(QStringLiteral(KNOWN_DEPARTURES));
+    return QSet<QString>(lines.cbegin(), lines.cend());
+}
+
+QString Key(const Sample& sample) {
+    return (sample.direction == Qt::RightToLeft ? QStringLiteral("R ") : QStringLiteral("L ")) +
+           CodePoints(sample.text);
 }
 
 // Every sequence of the grapheme cluster break tests: "÷ 0020 × 0308 ÷ …  # …".
@@ -125,6 +125,7 @@ class UnicodeCorpusTest : public QObject {
     void sameAsQLineEdit() {
         QFETCH(QList<Sample>, samples);
         QVERIFY(samples.size() > 100);
+        const QSet<QString> knownDepartures = KnownDepartures();
         Pair pair(353);
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
         QStringList departures;
@@ -170,18 +171,13 @@ class UnicodeCorpusTest : public QObject {
                                  .arg(place - at)
                                  .arg(shown(carets.last()), shown(carets.first()));
             }
-            const bool known = KnownDepartures.contains(CodePoints(sample.text));
+            const bool known = knownDepartures.contains(Key(sample));
             if (found.isEmpty() == known) {
                 departures << (known ? QStringLiteral("mended, off the list of known departures: ")
                                      : QString()) +
                                   sample.source + QStringLiteral(" — ") + found.join(u"; ");
             }
         }
-        // Not mended yet: in a right-to-left paragraph, a cluster whose characters fall in runs
-        // of two levels (a spacing mark, a joiner, an unassigned code point after a character of
-        // the paragraph's direction) shows its caret elsewhere, 78 samples of 602.
-        QEXPECT_FAIL("grapheme break tests, right to left",
-                     "clusters across runs in a right-to-left paragraph", Abort);
         QVERIFY2(
             departures.isEmpty(),
             qPrintable(
