@@ -10,5 +10,5 @@ sh tools/setup.sh --bench
 sh tools/build.sh
 display="-screen 0 1280x1024x24 -nolisten tcp"
 xvfb-run -a -s "$display" dbus-run-session -- /usr/bin/python3 bench/run.py build "$@"
-xvfb-run -a -s "$display" /usr/bin/python3 bench/heavy_text.py build
+xvfb-run -a -s "$display" dbus-run-session -- /usr/bin/python3 bench/heavy_text.py build
 exec sh tools/x-session.sh /usr/bin/python3 bench/screen_reader.py build
