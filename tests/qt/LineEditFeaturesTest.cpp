@@ -132,8 +132,8 @@ class LineEditFeaturesTest : public QObject {
     // A read-only box shows no caret, so it has nothing to paint while idle (as QLineEdit's
     // own test of it counts).
     void readOnlyDoesNotBlink() {
-        if (QGuiApplication::styleHints()->cursorFlashTime() < 2)
-            QSKIP("the caret does not blink here");
+        QVERIFY2(QGuiApplication::styleHints()->cursorFlashTime() >= 2,
+                 "the caret blinks, as it does by default");
         QWidget window;
         auto* edit = new LineEdit;
         edit->setParent(&window);
