@@ -5,6 +5,14 @@ namespace {
 
 constexpr int LongestItem = 4096; // QTextEngine's MaxItemLength
 
+// The code point at `i`, which moves to its last unit.
+char32_t CodePointAt(QStringView text, qsizetype& i) {
+    const QChar unit = text[i];
+    if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(unit, text[++i]);
+    return unit.unicode();
+}
+
 bool IsMark(char32_t c) {
     switch (QChar::category(c)) {
     case QChar::Mark_NonSpacing:
@@ -28,11 +36,7 @@ QList<QChar::Script> ScriptsOf(const QString& text) {
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype at = i;
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
+        const char32_t c = CodePointAt(text, i);
         const QChar::Script next = QChar::script(c);
         if (next == script || next <= QChar::Script_Common)
             continue;
@@ -51,6 +55,15 @@ QList<QChar::Script> ScriptsOf(const QString& text) {
 
 } // namespace
 
+QChar::Script LeadingScript(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = CodePointAt(text, i);
+        if (const QChar::Script script = QChar::script(c); script > QChar::Script_Common)
+            return script;
+    }
+    return QChar::Script_Common;
+}
+
 QList<TextItem> ItemsOf(const QString& text, const QList<BidiRun>& runs) {
     const QList<QChar::Script> scripts = ScriptsOf(text);
     QList<TextItem> items;
@@ -61,10 +74,10 @@ QList<TextItem> ItemsOf(const QString& text, const QList<BidiRun>& runs) {
         for (int i = start + 1; i < end; ++i) {
             if ((scripts[i] == scripts[start] || text[i] == u'.') && i - start < LongestItem)
                 continue;
-            items.append({start, i, bidi.level, run});
+            items.append({start, i, bidi.level, run, scripts[start]});
             start = i;
         }
-        items.append({start, end, bidi.level, run});
+        items.append({start, end, bidi.level, run, scripts[start]});
     }
     return items;
 }

@@ -2,6 +2,7 @@
 
 #include "vcl/qt/lineedit/BidiRuns.h"
 
+#include <QChar>
 #include <QList>
 #include <QString>
 
@@ -16,8 +17,13 @@ struct TextItem {
     int start = 0;
     int end = 0;
     int level = 0;
-    int run = 0; // the bidi run it is part of
+    int run = 0;                                 // the bidi run it is part of
+    QChar::Script script = QChar::Script_Common; // as Qt resolves it in the whole line
 };
+
+// The script Qt resolves for the start of `text` laid out alone: its first character's, or,
+// for a Common or Inherited one, the first script after it (Common if none).
+QChar::Script LeadingScript(QStringView text);
 
 // The items of `text`, given its bidi runs in logical order.
 QList<TextItem> ItemsOf(const QString& text, const QList<BidiRun>& runs);

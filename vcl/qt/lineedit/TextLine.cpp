@@ -104,12 +104,45 @@ Qt::LayoutDirection DirectionOf(int level) {
     return level % 2 ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
+// Qt gives a mark the script of the character before it, even across runs of other levels: a
+// spacing mark after a Hebrew letter and a space is shaped as Hebrew, without the dotted circle
+// of a mark on its own. Laid out alone, a piece that starts with such a mark would take the
+// mark's own script. Before it goes the character its item takes the script from, which, of the
+// other direction, Qt shapes apart from it. None where that character goes the piece's way
+// (nearby, it is in the same item). (Qt does the same for a space or a sign after a run, which
+// then takes that script's font; left alone here: measured, Qt's heights for such an item are
+// not those of the run laid out with its character.)
+QString ScriptContext(const QString& text, const TextItem& item, int start, int end) {
+    constexpr int Reach = 64;
+    const QStringView piece = QStringView(text).mid(start, end - start);
+    if (item.script <= QChar::Script_Common || !QChar::isMark(piece.left(2).toUcs4().first()) ||
+        LeadingScript(piece) == item.script)
+        return {};
+    for (int at = start - 1; at >= qMax(0, start - Reach); --at) {
+        if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+            --at;
+        const bool pair =
+            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const QString character = text.mid(at, pair ? 2 : 1);
+        const char32_t c = character.toUcs4().first();
+        if (QChar::script(c) != item.script)
+            continue;
+        const QChar::Direction direction = QChar::direction(c);
+        const bool opposite = item.level % 2
+                                  ? direction == QChar::DirL
+                                  : direction == QChar::DirR || direction == QChar::DirAL;
+        return opposite ? character : QString();
+    }
+    return {};
+}
+
 } // namespace
 
 std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text,
-                                                          Qt::LayoutDirection direction) const {
+                                                          Qt::LayoutDirection direction,
+                                                          const QString& context) const {
     auto shape = std::make_shared<Shape>();
-    shape->layout.setText(text);
+    shape->layout.setText(context + text);
     shape->layout.setFont(font_);
     QTextOption option;
     option.setTextDirection(direction);
@@ -120,12 +153,27 @@ std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text,
     shape->layout.createLine();
     shape->layout.endLayout();
     const QTextLine line = shape->layout.lineAt(0);
-    shape->advance = line.horizontalAdvance();
-    shape->overhang = line.naturalTextWidth() - shape->advance;
+    // The context, of the other direction, is a run of its own: at the left of a left-to-right
+    // piece, at the right of a right-to-left one.
+    qreal contextAdvance = 0;
+    if (!context.isEmpty()) {
+        QTextLayout alone(context, font_);
+        option.setTextDirection(direction == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight);
+        alone.setTextOption(option);
+        alone.beginLayout();
+        alone.createLine();
+        alone.endLayout();
+        contextAdvance = alone.lineAt(0).horizontalAdvance();
+    }
+    shape->contextLength = int(context.size());
+    shape->contextX = direction == Qt::LeftToRight ? contextAdvance : 0;
+    shape->advance = line.horizontalAdvance() - contextAdvance;
+    shape->overhang = line.naturalTextWidth() - line.horizontalAdvance();
     shape->ascent = line.ascent();
     shape->descent = line.descent();
-    shape->inkHeight = MeasureInkHeight(text, font_);
-    for (const QGlyphRun& run : line.glyphRuns())
+    // The context is part of the line's text too, so its ink counts anyway.
+    shape->inkHeight = MeasureInkHeight(context + text, font_);
+    for (const QGlyphRun& run : line.glyphRuns(shape->contextLength, int(text.size())))
         shape->glyphs += int(run.glyphIndexes().size());
     return shape;
 }
@@ -167,12 +215,14 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         int start = each.start;
         for (const int end : ends) {
             const QString pieceText = text.mid(start, end - start);
-            const QString key = QChar(each.level % 2 ? u'R' : u'L') + pieceText;
+            const QString context = whole ? QString() : ScriptContext(text, each, start, end);
+            const QString key =
+                QChar(each.level % 2 ? u'R' : u'L') + context + QChar(u'|') + pieceText;
             std::shared_ptr<const Shape> shape = shapes.value(key);
             if (!shape)
                 shape = shapes_.value(key);
             if (!shape)
-                shape = NewShape(pieceText, itemDirection);
+                shape = NewShape(pieceText, itemDirection, context);
             shapes.insert(key, shape);
             pieces_.append({start, end - start, each.level, item, 0, shape});
             metrics.ascent = qMax(metrics.ascent, shape->ascent);
@@ -266,13 +316,13 @@ qsizetype TextLine::PieceAtX(qreal x) const {
 
 QPointF TextLine::PieceOrigin(const Piece& piece, QPointF origin) const {
     // Each piece's baseline sits on the line's.
-    return origin + QPointF(piece.x, ascent_ - piece.shape->ascent);
+    return origin + QPointF(piece.x - piece.shape->contextX, ascent_ - piece.shape->ascent);
 }
 
 qreal TextLine::XAt(int index) const {
     index = ClusterEnd(index);
     const Piece& piece = pieces_.at(CaretPiece(index));
-    return piece.x + piece.shape->layout.lineAt(0).cursorToX(index - piece.start);
+    return piece.x + piece.shape->XAt(index - piece.start);
 }
 
 int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
@@ -283,25 +333,27 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
     if (x >= width_ - pieces_.last().shape->overhang)
         return rightToLeft ? 0 : length_;
     const Piece& piece = pieces_.at(PieceAtX(x));
-    const QTextLine line = piece.shape->layout.lineAt(0);
-    const int found = line.xToCursor(x - piece.x, where);
+    const Shape& shape = *piece.shape;
+    const int found = std::clamp(shape.Line().xToCursor(x - piece.x + shape.contextX, where) -
+                                     shape.contextLength,
+                                 0, piece.length);
     if (where == QTextLine::CursorOnCharacter)
         return piece.start + found;
     // QTextLine::xToCursor, in Qt 6.4 to 6.8, puts a click among multi-character clusters that
     // it draws as one glyph (emoji with a skin tone or a ZWJ, keycaps, letters under many
     // marks) at their run's end. Where it lands more than a line's height further from the
     // click than the nearest place between characters, the nearest place it is.
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, piece.shape->layout.text());
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, shape.Text());
     int nearest = 0;
     qreal distance = qInf();
     for (qsizetype at = 0; at != -1; at = clusters.toNextBoundary()) {
-        const qreal away = qAbs(x - piece.x - line.cursorToX(int(at)));
+        const qreal away = qAbs(x - piece.x - shape.XAt(int(at)));
         if (away < distance) {
             distance = away;
             nearest = int(at);
         }
     }
-    const qreal foundAway = qAbs(x - piece.x - line.cursorToX(found));
+    const qreal foundAway = qAbs(x - piece.x - shape.XAt(found));
     const int index = piece.start + (foundAway > distance + Height() ? nearest : found);
     // Between two pieces that split a cluster: the nearer end of the cluster.
     const auto split = splitClusters_.constFind(index);
@@ -320,14 +372,22 @@ void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal r
         const Piece& piece = pieces_.at(visual_[i]);
         if (origin.x() + piece.x >= right + reach)
             break;
+        const Shape& shape = *piece.shape;
         QList<QTextLayout::FormatRange> pieceFormats;
         for (const QTextLayout::FormatRange& format : formats) {
             const int from = qMax(format.start, piece.start);
             const int to = qMin(format.start + format.length, piece.End());
             if (from < to)
-                pieceFormats.append({from - piece.start, to - from, format.format});
+                pieceFormats.append(
+                    {from - piece.start + shape.contextLength, to - from, format.format});
         }
-        piece.shape->layout.draw(&painter, PieceOrigin(piece, origin), pieceFormats);
+        // Only the piece's own glyphs show: its context is drawn where it stands in the line.
+        if (shape.contextLength > 0) {
+            QTextCharFormat unseen;
+            unseen.setForeground(Qt::transparent);
+            pieceFormats.prepend({0, shape.contextLength, unseen});
+        }
+        shape.layout.draw(&painter, PieceOrigin(piece, origin), pieceFormats);
     }
 }
 
@@ -385,13 +445,15 @@ QRegion TextLine::SelectionArea(QPointF origin, int from, int to, const QRectF& 
         const int end = qMin(to, piece.End());
         if (start >= end)
             continue;
-        const QTextLine pieceLine = piece.shape->layout.lineAt(0);
+        const Shape& shape = *piece.shape;
+        const int context = shape.contextLength;
         const auto [a, b] =
-            piece.level % 2 ? std::pair(pieceLine.cursorToX(start - piece.start),
-                                        pieceLine.cursorToX(end - piece.start))
-                            : SelectionBounds(pieceLine, start - piece.start, end - piece.start);
-        const QRectF selected(origin.x() + piece.x + qMin(a, b), origin.y(), qAbs(b - a),
-                              line.height());
+            piece.level % 2
+                ? std::pair(shape.XAt(start - piece.start), shape.XAt(end - piece.start))
+                : SelectionBounds(shape.Line(), start - piece.start + context,
+                                  end - piece.start + context);
+        const qreal left = piece.level % 2 ? qMin(a, b) : qMin(a, b) - shape.contextX;
+        const QRectF selected(origin.x() + piece.x + left, origin.y(), qAbs(b - a), line.height());
         if (!stretch.isNull() && selected.left() == stretch.right()) {
             stretch.setRight(selected.right());
             continue;

@@ -60,11 +60,21 @@ class TextLine {
     void DrawCaret(QPainter& painter, QPointF origin, int index, int width) const;
 
   private:
+    // A piece laid out, maybe behind a character it takes its script from (ScriptContext in
+    // TextLine.cpp): the piece's own text starts at `contextLength` in the layout, its own
+    // glyphs at `contextX`.
     struct Shape {
         QTextLayout layout;
+        int contextLength = 0;
+        qreal contextX = 0;
         qreal advance = 0, overhang = 0, ascent = 0, descent = 0;
         int inkHeight = 0;
         int glyphs = 0;
+
+        QTextLine Line() const { return layout.lineAt(0); }
+        QString Text() const { return layout.text().mid(contextLength); }
+        // As QTextLine::cursorToX of the piece's own text.
+        qreal XAt(int index) const { return Line().cursorToX(index + contextLength) - contextX; }
     };
     struct Piece {
         int start = 0, length = 0;
@@ -76,7 +86,8 @@ class TextLine {
         int End() const { return start + length; }
     };
 
-    std::shared_ptr<const Shape> NewShape(const QString& text, Qt::LayoutDirection direction) const;
+    std::shared_ptr<const Shape> NewShape(const QString& text, Qt::LayoutDirection direction,
+                                          const QString& context) const;
     // The piece that holds the character at `index`.
     qsizetype PieceOf(int index) const;
     // The piece whose caret stands for `index`: at a boundary between runs, the one that goes
@@ -84,6 +95,7 @@ class TextLine {
     qsizetype CaretPiece(int index) const;
     // The piece under x, in visual order; x at the edge of two pieces is the left one's.
     qsizetype PieceAtX(qreal x) const;
+    // Where the piece's layout is drawn for the line at `origin`.
     QPointF PieceOrigin(const Piece& piece, QPointF origin) const;
     void DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
                     const QList<QTextLayout::FormatRange>& formats) const;
@@ -103,7 +115,8 @@ class TextLine {
     QList<qsizetype> visual_; // indexes into pieces_, from left to right
     // Piece starts inside a cluster of the whole line: the places between characters around.
     QHash<int, std::pair<int, int>> splitClusters_;
-    QHash<QString, std::shared_ptr<const Shape>> shapes_; // by the pieces' texts and directions
+    // By the pieces' texts, directions and contexts.
+    QHash<QString, std::shared_ptr<const Shape>> shapes_;
     PieceCuts cuts_;
     QFont font_;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
