@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QSet>
 #include <QTextBoundaryFinder>
 
@@ -104,19 +105,31 @@ Qt::LayoutDirection DirectionOf(int level) {
     return level % 2 ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-// Qt gives a mark the script of the character before it, even across runs of other levels: a
-// spacing mark after a Hebrew letter and a space is shaped as Hebrew, without the dotted circle
-// of a mark on its own. Laid out alone, a piece that starts with such a mark would take the
-// mark's own script. Before it goes the character its item takes the script from, which, of the
-// other direction, Qt shapes apart from it. None where that character goes the piece's way
-// (nearby, it is in the same item). (Qt does the same for a space or a sign after a run, which
-// then takes that script's font; left alone here: measured, Qt's heights for such an item are
-// not those of the run laid out with its character.)
+// Qt gives characters of no script of their own (marks, spaces, signs) the script of the one
+// before them, even across runs of other levels: a spacing mark after a Hebrew letter and a
+// space is shaped as Hebrew, without the dotted circle of a mark on its own, and a space after
+// a Devanagari word in a right-to-left paragraph is set in the Devanagari font. Laid out alone,
+// a piece that starts with them would take another script. Before it goes the character its
+// item takes the script from (the letter, past its marks), which, of the other direction, Qt
+// shapes apart from it. None where that letter goes the piece's way (nearby, it is in the same
+// item).
 QString ScriptContext(const QString& text, const TextItem& item, int start, int end) {
     constexpr int Reach = 64;
     const QStringView piece = QStringView(text).mid(start, end - start);
-    if (item.script <= QChar::Script_Common || !QChar::isMark(piece.left(2).toUcs4().first()) ||
-        LeadingScript(piece) == item.script)
+    if (item.script <= QChar::Script_Common || LeadingScript(piece) == item.script)
+        return {};
+    // Not where the context would change the piece's bidi classes: before a non-spacing mark
+    // (which takes the class of what precedes it), a format or control character, or a
+    // paragraph or segment separator.
+    const QList<uint> codePoints = piece.toUcs4();
+    const bool changes = std::any_of(codePoints.cbegin(), codePoints.cend(), [](uint c) {
+        const QChar::Direction direction = QChar::direction(c);
+        return direction == QChar::DirNSM || direction == QChar::DirBN ||
+               direction == QChar::DirB || direction == QChar::DirS ||
+               QChar::category(c) == QChar::Other_Format;
+    });
+    const uint first = codePoints.first();
+    if (QChar::direction(first) == QChar::DirNSM || (changes && !QChar::isMark(first)))
         return {};
     for (int at = start - 1; at >= qMax(0, start - Reach); --at) {
         if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
@@ -128,10 +141,10 @@ QString ScriptContext(const QString& text, const TextItem& item, int start, int 
         if (QChar::script(c) != item.script)
             continue;
         const QChar::Direction direction = QChar::direction(c);
-        const bool opposite = item.level % 2
-                                  ? direction == QChar::DirL
-                                  : direction == QChar::DirR || direction == QChar::DirAL;
-        return opposite ? character : QString();
+        const bool leftToRight = direction == QChar::DirL;
+        if (!leftToRight && direction != QChar::DirR && direction != QChar::DirAL)
+            continue; // a mark or a digit of that script: on to its letter
+        return leftToRight == (item.level % 2 == 1) ? character : QString();
     }
     return {};
 }
@@ -153,8 +166,7 @@ std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text,
     shape->layout.createLine();
     shape->layout.endLayout();
     const QTextLine line = shape->layout.lineAt(0);
-    // The context, of the other direction, is a run of its own: at the left of a left-to-right
-    // piece, at the right of a right-to-left one.
+    // The context, of the other direction, is a run of its own.
     qreal contextAdvance = 0;
     if (!context.isEmpty()) {
         QTextLayout alone(context, font_);
@@ -165,8 +177,32 @@ std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text,
         alone.endLayout();
         contextAdvance = alone.lineAt(0).horizontalAdvance();
     }
+    // A space or a sign takes the script's font from the context. The line's height is then
+    // that of both, and the piece's in QTextLine is of its own fonts and the script's first:
+    // the same only where the context is drawn in the piece's fonts. A mark needs the context
+    // whatever its fonts.
+    if (!context.isEmpty() && !QChar::isMark(text.left(2).toUcs4().first())) {
+        QList<QRawFont> fonts;
+        for (const QGlyphRun& run : line.glyphRuns(int(context.size()), int(text.size())))
+            fonts.append(run.rawFont());
+        for (const QGlyphRun& run : line.glyphRuns(0, int(context.size()))) {
+            if (!fonts.contains(run.rawFont()))
+                return NewShape(text, direction, {});
+        }
+    }
     shape->contextLength = int(context.size());
-    shape->contextX = direction == Qt::LeftToRight ? contextAdvance : 0;
+    if (!context.isEmpty()) { // the context's run goes at the left or at the right
+        const auto leftmost = [&line](int from, int length) {
+            qreal x = qInf();
+            for (const QGlyphRun& run : line.glyphRuns(from, length)) {
+                for (const QPointF& position : run.positions())
+                    x = qMin(x, position.x());
+            }
+            return x;
+        };
+        if (leftmost(0, shape->contextLength) < leftmost(shape->contextLength, int(text.size())))
+            shape->contextX = contextAdvance;
+    }
     shape->advance = line.horizontalAdvance() - contextAdvance;
     shape->overhang = line.naturalTextWidth() - line.horizontalAdvance();
     shape->ascent = line.ascent();
@@ -321,6 +357,14 @@ QPointF TextLine::PieceOrigin(const Piece& piece, QPointF origin) const {
 
 qreal TextLine::XAt(int index) const {
     index = ClusterEnd(index);
+    // QTextLine::cursorToX takes a place inside a cluster to the cluster's end; where that is
+    // the end of a piece, the caret goes where it goes for that end.
+    if (const Piece& holder = pieces_.at(PieceOf(index)); index > holder.start) {
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, holder.shape->Text());
+        clusters.setPosition(index - holder.start);
+        if (!clusters.isAtBoundary())
+            index = holder.start + int(clusters.toNextBoundary());
+    }
     const Piece& piece = pieces_.at(CaretPiece(index));
     return piece.x + piece.shape->XAt(index - piece.start);
 }
@@ -381,13 +425,21 @@ void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal r
                 pieceFormats.append(
                     {from - piece.start + shape.contextLength, to - from, format.format});
         }
-        // Only the piece's own glyphs show: its context is drawn where it stands in the line.
-        if (shape.contextLength > 0) {
+        if (shape.contextLength == 0) {
+            shape.layout.draw(&painter, PieceOrigin(piece, origin), pieceFormats);
+            continue;
+        }
+        // Only the piece's own glyphs: its context is drawn where it stands in the line. (A
+        // glyph drawn in a transparent pen still leaves traces where its ink meets another's.)
+        if (!pieceFormats.isEmpty()) {
             QTextCharFormat unseen;
             unseen.setForeground(Qt::transparent);
             pieceFormats.prepend({0, shape.contextLength, unseen});
+            shape.layout.draw(&painter, PieceOrigin(piece, origin), pieceFormats);
+            continue;
         }
-        shape.layout.draw(&painter, PieceOrigin(piece, origin), pieceFormats);
+        for (const QGlyphRun& run : shape.Line().glyphRuns(shape.contextLength, piece.length))
+            painter.drawGlyphRun(PieceOrigin(piece, origin), run);
     }
 }
 
