@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
 #include <limits>
@@ -15,6 +16,18 @@ inline QString Repeated(const QString& piece, int times) {
     for (int i = 0; i < times; ++i)
         text += piece;
     return text;
+}
+
+// The grapheme boundaries of text within [from, to].
+inline QList<int> Boundaries(const QString& text, int from, int to) {
+    QList<int> boundaries;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(from);
+    if (finder.isAtBoundary())
+        boundaries.append(from);
+    for (qsizetype at = finder.toNextBoundary(); at != -1 && at <= to; at = finder.toNextBoundary())
+        boundaries.append(int(at));
+    return boundaries;
 }
 
 inline QFont GivenFont() {

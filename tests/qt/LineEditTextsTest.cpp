@@ -76,18 +76,6 @@ Placed Place(const QString& hard, Placement placement, int into) {
     return {};
 }
 
-// The grapheme boundaries of text within [from, to].
-QList<int> Boundaries(const QString& text, int from, int to) {
-    QList<int> boundaries;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(from);
-    if (finder.isAtBoundary())
-        boundaries.append(from);
-    for (qsizetype at = finder.toNextBoundary(); at != -1 && at <= to; at = finder.toNextBoundary())
-        boundaries.append(int(at));
-    return boundaries;
-}
-
 } // namespace
 
 class LineEditTextsTest : public QObject {

@@ -94,17 +94,6 @@ QList<Sample> BidiSamples() {
     return samples;
 }
 
-QList<int> Boundaries(const QString& text, int from, int to) {
-    QList<int> boundaries;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(from);
-    if (finder.isAtBoundary())
-        boundaries.append(from);
-    for (qsizetype at = finder.toNextBoundary(); at != -1 && at <= to; at = finder.toNextBoundary())
-        boundaries.append(int(at));
-    return boundaries;
-}
-
 } // namespace
 
 class UnicodeCorpusTest : public QObject {
