@@ -13,17 +13,6 @@ char32_t CodePointAt(QStringView text, qsizetype& i) {
     return unit.unicode();
 }
 
-bool IsMark(char32_t c) {
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The script of each code unit.
 QList<QChar::Script> ScriptsOf(const QString& text) {
     QList<QChar::Script> scripts(text.size(), QChar::Script_Common);
@@ -44,7 +33,7 @@ QList<QChar::Script> ScriptsOf(const QString& text) {
             script = next;
             continue;
         }
-        if (IsMark(c))
+        if (QChar::isMark(c))
             continue;
         endRun(at);
         script = next;
