@@ -26,6 +26,7 @@ const HardText HardTexts[] = {
     {"Arabic first, with Latin and digits", Ucs4(U"مرحبا بالعالم Hello 2024 عالم")},
     {"Hebrew", Ucs4(U"שלום עולם")},
     {"Latin first, with Hebrew", Ucs4(U"Hello שלום עולם 42 world")},
+    {"Hebrew, with a Devanagari word", Ucs4(U"שלום नमस्ते עולם")},
     {"a joined Arabic word", Ucs4(U"والمستشفيات")},
     {"Arabic digits in Arabic", Ucs4(U"العدد ١٢٣٤٥ هنا")},
     {"Devanagari conjuncts", Ucs4(U"क्षत्रियक्ष्म")},

@@ -408,7 +408,8 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
 }
 
 void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
-                          const QList<QTextLayout::FormatRange>& formats) const {
+                          const QList<QTextLayout::FormatRange>& formats, int itemsFrom,
+                          int itemsTo) const {
     // Glyphs reach beyond their advances: the pieces next to those shown are drawn too.
     const qreal reach = QFontMetricsF(font_).height();
     for (qsizetype i = visual_.indexOf(PieceAtX(left - reach - origin.x())); i < visual_.size();
@@ -416,6 +417,9 @@ void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal r
         const Piece& piece = pieces_.at(visual_[i]);
         if (origin.x() + piece.x >= right + reach)
             break;
+        const TextItem& item = items_.at(piece.item);
+        if (item.end <= itemsFrom || item.start >= itemsTo)
+            continue;
         const Shape& shape = *piece.shape;
         QList<QTextLayout::FormatRange> pieceFormats;
         for (const QTextLayout::FormatRange& format : formats) {
@@ -469,7 +473,9 @@ void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
                         Qt::IntersectClip);
     DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
     painter.restore();
-    // Pixels the selection touches are the selection's, as when QTextLayout fills it.
+    // Pixels the selection touches are the selection's, as when QTextLayout fills it, and in
+    // them the glyphs of the items the selection holds part of: the ink of others that reaches
+    // in (a vowel sign's hook over the space after its word) is not drawn.
     const QRegion area = SelectionArea(origin, selection.from, selection.to, clip);
     if (area.isEmpty())
         return;
@@ -479,7 +485,8 @@ void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
     painter.setClipRegion(area, Qt::IntersectClip);
     painter.setPen(QPen(selection.text, 0));
     const QRect bounds = area.boundingRect();
-    DrawPieces(painter, origin, bounds.left(), bounds.right() + 1, {});
+    DrawPieces(painter, origin, bounds.left(), bounds.right() + 1, {}, selection.from,
+               selection.to);
     painter.restore();
 }
 

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 class QPainter;
@@ -97,8 +98,11 @@ class TextLine {
     qsizetype PieceAtX(qreal x) const;
     // Where the piece's layout is drawn for the line at `origin`.
     QPointF PieceOrigin(const Piece& piece, QPointF origin) const;
+    // Of the pieces between left and right, those of the items that hold part of
+    // [itemsFrom, itemsTo).
     void DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
-                    const QList<QTextLayout::FormatRange>& formats) const;
+                    const QList<QTextLayout::FormatRange>& formats, int itemsFrom = 0,
+                    int itemsTo = std::numeric_limits<int>::max()) const;
     QRegion SelectionArea(QPointF origin, int from, int to, const QRectF& clip) const;
     void FindSplitClusters(const QString& text);
     int ClusterEnd(int index) const;
