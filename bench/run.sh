@@ -8,7 +8,9 @@ set -eu
 cd "$(dirname "$0")/.."
 sh tools/setup.sh --bench
 sh tools/build.sh
-display="-screen 0 1280x1024x24 -nolisten tcp"
+# -noreset: heavy_text.py closes its connection between programs; a server that resets when its
+# last client leaves refuses the next one while it does.
+display="-screen 0 1280x1024x24 -nolisten tcp -noreset"
 xvfb-run -a -s "$display" dbus-run-session -- /usr/bin/python3 bench/run.py build "$@"
 xvfb-run -a -s "$display" dbus-run-session -- /usr/bin/python3 bench/heavy_text.py build
 exec sh tools/x-session.sh /usr/bin/python3 bench/screen_reader.py build
