@@ -365,6 +365,20 @@ qreal TextLine::XAt(int index) const {
         if (!clusters.isAtBoundary())
             index = holder.start + int(clusters.toNextBoundary());
     }
+    // Qt 6.4 to 6.8 take a place inside an item that goes against the paragraph for the item's
+    // end where it is as many units from the item's start as the item has glyphs ("äb" with a
+    // composed "ä", after the "ä"), and put the caret at the next item's start, as a piece's
+    // own layout does where it holds both items.
+    const Piece& inside = pieces_.at(PieceOf(index));
+    const TextItem& item = items_[inside.item];
+    const int paragraphLevel = direction_ == Qt::RightToLeft ? 1 : 0;
+    if (bidirectional_ && inside.End() <= item.end && item.level % 2 != paragraphLevel &&
+        index > item.start && index < item.end &&
+        index == item.start + itemMetrics_.at(inside.item).glyphs &&
+        inside.item + 1 < items_.size() && items_[inside.item + 1].level != item.level) {
+        const Piece& next = pieces_.at(PieceOf(item.end));
+        return next.x + next.shape->XAt(0);
+    }
     const Piece& piece = pieces_.at(CaretPiece(index));
     return piece.x + piece.shape->XAt(index - piece.start);
 }
