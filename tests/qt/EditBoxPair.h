@@ -5,11 +5,13 @@
 #include "vcl/qt/lineedit/LineEdit.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 #include <QWidget>
 
 #include <limits>
+#include <utility>
 
 inline QString Repeated(const QString& piece, int times) {
     QString text;
@@ -57,5 +59,18 @@ struct Pair {
     template <typename Change> void Apply(Change change) {
         change(reference);
         change(edit);
+    }
+
+    // QLineEdit's image and the edit box's, each focused just before it is grabbed where
+    // `focused`: the caret shows right after the focus comes.
+    std::pair<QImage, QImage> Images(bool focused) {
+        QImage images[2];
+        for (int i = 0; i < 2; ++i) {
+            QLineEdit* each = i == 0 ? reference : static_cast<QLineEdit*>(edit);
+            if (focused)
+                each->setFocus(Qt::OtherFocusReason);
+            images[i] = each->grab().toImage();
+        }
+        return {images[0], images[1]};
     }
 };

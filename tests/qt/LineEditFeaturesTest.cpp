@@ -121,12 +121,8 @@ class LineEditFeaturesTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
         pair.Apply(setUp);
         QTest::qWait(300); // the clear button's fade in
-        if (focused)
-            pair.reference->setFocus(Qt::OtherFocusReason);
-        const QImage expected = pair.reference->grab().toImage();
-        if (focused)
-            pair.edit->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(pair.edit->grab().toImage(), expected);
+        const auto [expected, shown] = pair.Images(focused);
+        QCOMPARE(shown, expected);
     }
 
     // A read-only box shows no caret, so it has nothing to paint while idle (as QLineEdit's

@@ -99,13 +99,8 @@ class LineEditTest : public QObject {
             else
                 each->setCursorPosition(cursor);
         });
-        // The caret shows right after the focus comes.
-        if (focused)
-            pair.reference->setFocus(Qt::OtherFocusReason);
-        const QImage expected = pair.reference->grab().toImage();
-        if (focused)
-            pair.edit->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(pair.edit->grab().toImage(), expected);
+        const auto [expected, shown] = pair.Images(focused);
+        QCOMPARE(shown, expected);
     }
 
     // QLineEdit's own layout, which edits, lays the text out without fallback fonts or shaping
