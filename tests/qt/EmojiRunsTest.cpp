@@ -1,0 +1,102 @@
+// The stretches of text shown as emoji, by Unicode's emoji specification: each kind of
+// sequence, the characters shown as text by default or by request, and every fully-qualified
+// emoji of Unicode's own test data, from Debian's unicode-data.
+#include "vcl/qt/lineedit/EmojiRuns.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <array>
+
+using vcl::qt::EmojiRun;
+using vcl::qt::EmojiRunsOf;
+
+namespace {
+
+QString Ucs4(const char32_t* text) {
+    return QString::fromUcs4(text);
+}
+
+// The text's emoji runs as "start+length" pairs, to read in a failure.
+QString Shown(const QList<EmojiRun>& runs) {
+    QStringList shown;
+    for (const EmojiRun& run : runs)
+        shown << QStringLiteral("%1+%2").arg(run.start).arg(run.length);
+    return shown.join(u' ');
+}
+
+} // namespace
+
+class EmojiRunsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void runs_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("runs");
+        const auto row = [](const char* kind, const char32_t* text, const char* runs) {
+            QTest::newRow(kind) << Ucs4(text) << QString::fromLatin1(runs);
+        };
+        row("emoji by default", U"a\U0001F600b", "1+2");
+        row("a skin-tone modifier", U"\U0001F44D\U0001F3FF", "0+4");
+        row("a ZWJ sequence with a modifier", U"\U0001F469\U0001F3FD\u200D\U0001F4BB", "0+7");
+        row("a ZWJ sequence of text-default pictographs with VS16", U"\U0001F3C3\u200D\u2640\uFE0F",
+            "0+5");
+        row("a kiss",
+            U"\U0001F469\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F468\U0001F3FC",
+            "0+15");
+        row("a rainbow flag", U"\U0001F3F3\uFE0F\u200D\U0001F308", "0+6");
+        row("flags", U"\U0001F1F0\U0001F1F7\U0001F1E9\U0001F1EA", "0+8");
+        row("a tag sequence",
+            U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F", "0+14");
+        row("keycaps", U"1\uFE0F\u20E3 #\uFE0F\u20E3", "0+3 4+3");
+        row("text-default with VS16", U"\u2764\uFE0F \u263A\uFE0F \u2708\uFE0F", "0+2 3+2 6+2");
+        row("text by default: planets, dingbat digits, arrows, a heart",
+            U"\u263F\u2640\u2641\u2642 \u2776\u2777 \u21DB \u2764", "");
+        row("a keycap without VS16", U"1\u20E3", "");
+        row("VS15 after an emoji-default character", U"\U0001F600\uFE0E", "");
+        row("VS15 after a text-default one", U"\u263A\uFE0E", "");
+        row("letters, digits, CJK", U"abc 123 中文", "");
+        // Where the first character alone would be text:
+        row("a text-default modifier base with a modifier", U"\u261D\U0001F3FF", "0+3");
+        row("a ZWJ sequence without its VS16", U"\U0001F441\u200D\U0001F5E8", "0+5");
+        row("a tag sequence on a text-default base", U"\u263A\U000E0067\U000E007F", "0+5");
+        row("neighbours join", U"\U0001F680\U0001F680\u2764\uFE0F", "0+6");
+    }
+
+    void runs() {
+        QFETCH(QString, text);
+        QFETCH(QString, runs);
+        QCOMPARE(Shown(EmojiRunsOf(text)), runs);
+    }
+
+    // Every fully-qualified emoji of emoji-test.txt is one run, the whole of it.
+    void everyFullyQualifiedEmoji() {
+        QFile file(QStringLiteral(UNICODE_DATA "/emoji/emoji-test.txt"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        int tried = 0;
+        QStringList wrong;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine());
+            const qsizetype semicolon = line.indexOf(u';');
+            if (line.startsWith(u'#') || semicolon < 0 ||
+                !line.mid(semicolon).startsWith(QStringLiteral("; fully-qualified")))
+                continue;
+            QString emoji;
+            for (const QString& code : line.left(semicolon).split(u' ', Qt::SkipEmptyParts))
+                emoji +=
+                    QString::fromUcs4(std::array{char32_t(code.toUInt(nullptr, 16))}.data(), 1);
+            ++tried;
+            const QList<EmojiRun> runs = EmojiRunsOf(emoji);
+            if (runs != QList<EmojiRun>{{0, int(emoji.size())}})
+                wrong << line.left(semicolon).trimmed() + QStringLiteral(": ") + Shown(runs);
+        }
+        QVERIFY(tried > 3000);
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QStringLiteral("%1 of %2:\n").arg(wrong.size()).arg(tried) +
+                            wrong.mid(0, 20).join(u'\n')));
+    }
+};
+
+QTEST_MAIN(EmojiRunsTest)
+#include "EmojiRunsTest.moc"
