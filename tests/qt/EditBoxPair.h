@@ -2,10 +2,13 @@
 
 // A QLineEdit and the edit box's LineEdit side by side, set up alike, for the tests that hold
 // the one to the other.
+#include "vcl/qt/EmojiRuns.h"
 #include "vcl/qt/lineedit/LineEdit.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 #include <QWidget>
@@ -38,6 +41,25 @@ inline QFont GivenFont() {
     return font;
 }
 
+// QLineEdit with its text's emoji runs in the colour face alone, as the edit box sets them: the
+// formats an input method gives its pre-edit text, here without any, which QLineEdit lays its
+// whole text out with (from the caret's place on, the caret not moved). Given again at each
+// change of text, and taken back from a text without emoji, so that none outlives its text.
+inline void ShowEmojiRuns(QLineEdit* reference) {
+    const char* const formatted = "emojiRunsShown";
+    const QList<QTextLayout::FormatRange> formats = vcl::qt::EmojiFormats(reference->displayText());
+    if (formats.isEmpty() && !reference->property(formatted).toBool())
+        return; // an input method's event clears a password's text
+    QList<QInputMethodEvent::Attribute> attributes;
+    for (const QTextLayout::FormatRange& format : formats)
+        attributes.append({QInputMethodEvent::TextFormat,
+                           format.start - reference->cursorPosition(), format.length,
+                           format.format});
+    QInputMethodEvent event(QString(), attributes);
+    QCoreApplication::sendEvent(reference, &event);
+    reference->setProperty(formatted, !formats.isEmpty());
+}
+
 struct Pair {
     QWidget window;
     QLineEdit* reference = new QLineEdit;
@@ -51,6 +73,8 @@ struct Pair {
             each->setFixedWidth(width);
             layout->addWidget(each);
         }
+        QObject::connect(reference, &QLineEdit::textChanged, reference,
+                         [this] { ShowEmojiRuns(reference); });
         window.show();
         window.activateWindow();
         window.setFocus(); // neither edit box has it

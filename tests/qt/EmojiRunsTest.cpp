@@ -1,10 +1,15 @@
 // The stretches of text shown as emoji, by Unicode's emoji specification: each kind of
 // sequence, the characters shown as text by default or by request, and every fully-qualified
-// emoji of Unicode's own test data, from Debian's unicode-data.
-#include "vcl/qt/lineedit/EmojiRuns.h"
+// emoji of Unicode's own test data, from Debian's unicode-data; and each kind drawn with their
+// formats in the controls' fonts as one glyph of the colour face, the symbols in text faces.
+#include "vcl/qt/EmojiRuns.h"
+#include "vcl/qt/Graphics.h"
 
 #include <QFile>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 #include <array>
 
@@ -54,6 +59,7 @@ class EmojiRunsTest : public QObject {
         row("text by default: planets, dingbat digits, arrows, a heart",
             U"\u263F\u2640\u2641\u2642 \u2776\u2777 \u21DB \u2764", "");
         row("a keycap without VS16", U"1\u20E3", "");
+        row("VS16 after a letter", U"a\uFE0F", "");
         row("VS15 after an emoji-default character", U"\U0001F600\uFE0E", "");
         row("VS15 after a text-default one", U"\u263A\uFE0E", "");
         row("letters, digits, CJK", U"abc 123 中文", "");
@@ -68,6 +74,66 @@ class EmojiRunsTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, runs);
         QCOMPARE(Shown(EmojiRunsOf(text)), runs);
+    }
+
+    void drawn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("glyphs");
+        const auto row = [](const char* kind, const char32_t* text, const char* glyphs) {
+            QTest::newRow(kind) << Ucs4(text) << QString::fromLatin1(glyphs);
+        };
+        row("a ZWJ sequence with a modifier", U"\U0001F469\U0001F3FD\u200D\U0001F4BB", "colour");
+        row("a kiss",
+            U"\U0001F469\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F468\U0001F3FC",
+            "colour");
+        row("a ZWJ sequence with VS16", U"\U0001F3C3\u200D\u2640\uFE0F", "colour");
+        row("a rainbow flag", U"\U0001F3F3\uFE0F\u200D\U0001F308", "colour");
+        row("a heart on fire", U"\u2764\uFE0F\u200D\U0001F525", "colour");
+        row("a skin-tone modifier", U"\U0001F44D\U0001F3FF", "colour");
+        row("a keycap", U"1\uFE0F\u20E3", "colour");
+        row("a number sign keycap", U"#\uFE0F\u20E3", "colour");
+        row("a heart with VS16", U"\u2764\uFE0F", "colour");
+        row("a smile with VS16", U"\u263A\uFE0F", "colour");
+        row("an aeroplane with VS16", U"\u2708\uFE0F", "colour");
+        row("emoji by default", U"\U0001F600", "colour");
+        row("a family", U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "colour");
+        row("people holding hands",
+            U"\U0001F9D1\U0001F3FD\u200D\U0001F91D\u200D\U0001F9D1\U0001F3FF", "colour");
+        row("a flag", U"\U0001F1F0\U0001F1F7", "colour");
+        row("a tag sequence",
+            U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F", "colour");
+        row("a planet", U"\u263F", "text");
+        row("a sign", U"\u2640", "text");
+        row("a dingbat digit", U"\u2776", "text");
+        row("an arrow", U"\u2B46", "text");
+        row("a heart", U"\u2764", "text");
+        row("a smile with VS15", U"\u263A\uFE0E", "text");
+    }
+
+    // Laid out as the controls lay out text, between two letters: one glyph of the colour face,
+    // or glyphs of text faces alone.
+    void drawn() {
+        QFETCH(QString, text);
+        QFETCH(QString, glyphs);
+        QFont font;
+        font.setFamilies(vcl::qt::FontFamilies(QStringLiteral("Tahoma")));
+        font.setPixelSize(13);
+        const QString line = u'a' + text + u'b';
+        QTextLayout layout(line, font);
+        layout.setFormats(vcl::qt::EmojiFormats(line));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList drawn;
+        for (const QGlyphRun& run : layout.lineAt(0).glyphRuns(1, int(text.size()))) {
+            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                drawn << run.rawFont().familyName();
+        }
+        if (glyphs == QStringLiteral("colour"))
+            QCOMPARE(drawn, QStringList{vcl::qt::ColourEmojiFace()});
+        else
+            QVERIFY2(!drawn.isEmpty() && !drawn.contains(vcl::qt::ColourEmojiFace()),
+                     qPrintable(drawn.join(u',')));
     }
 
     // Every fully-qualified emoji of emoji-test.txt is one run, the whole of it.

@@ -44,6 +44,9 @@ const HardText HardTexts[] = {
     {"kerning pairs", QStringLiteral("AVATAWAYToVa")},
     {"CJK", Ucs4(U"中文字符節日快樂")},
     {"a keycap ending a piece", Ucs4(U"#\uFE0F\u20E3")},
+    {"Hangul, then an emoji", Ucs4(U"안녕하세요\u231A")},
+    {"Devanagari around an emoji", Ucs4(U"नमस्ते \U0001F64F दोस्त")},
+    {"Hebrew around a ZWJ sequence", Ucs4(U"שלום \U0001F3F3\uFE0F\u200D\U0001F308 עולם")},
 };
 
 // Where a hard text goes: alone; after letters, so that the cut after 256 units falls `into`

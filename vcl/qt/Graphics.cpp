@@ -1,5 +1,6 @@
 #include "vcl/qt/Graphics.h"
 
+#include "vcl/qt/EmojiRuns.h"
 #include "vcl/qt/QtText.h"
 
 #include <QFontDatabase>
@@ -22,7 +23,7 @@ const QHash<QString, QString> Substitutes = {
 const QStringList Fallbacks = {
     QStringLiteral("DejaVu Sans"),        QStringLiteral("Noto Sans Symbols"),
     QStringLiteral("Noto Sans Symbols2"), QStringLiteral("Noto Sans Math"),
-    QStringLiteral("Noto Sans CJK SC"),   QStringLiteral("Noto Color Emoji"),
+    QStringLiteral("Noto Sans CJK SC"),   ColourEmojiFace(),
 };
 
 // Whether fontconfig has the face, asked once a face: every control asks for its own font, and

@@ -1,5 +1,7 @@
 #include "vcl/qt/lineedit/PieceCuts.h"
 
+#include "vcl/qt/EmojiRuns.h"
+
 #include <QGlyphRun>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -58,9 +60,10 @@ Glyphs GlyphsOf(const QTextLayout& layout, int from, int length, qreal shift) {
 }
 
 void LayOut(QTextLayout& layout, const QString& text, const QFont& font,
-            Qt::LayoutDirection direction) {
+            Qt::LayoutDirection direction, const QList<QTextLayout::FormatRange>& formats) {
     layout.setText(text);
     layout.setFont(font);
+    layout.setFormats(formats);
     QTextOption option;
     option.setTextDirection(direction);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -79,7 +82,11 @@ void PieceCuts::SetFont(const QFont& font) {
     verdicts_.clear();
 }
 
-QList<int> PieceCuts::Ends(const QString& text, int start, int end, Qt::LayoutDirection direction) {
+QList<int> PieceCuts::Ends(const QString& text, int start, int end, Qt::LayoutDirection direction,
+                           const QList<QTextLayout::FormatRange>& formats) {
+    formats_ = FormatsWithin(formats, start, end);
+    for (QTextLayout::FormatRange& format : formats_)
+        format.start += start;
     QList<int> ends;
 #if defined(VCL_FAULT_PIECES_OF_16) // a fault the tests make: tests/qt/CMakeLists.txt
     static_cast<void>(text), static_cast<void>(direction);
@@ -140,14 +147,17 @@ bool PieceCuts::ShapesApart(const QString& text, const QList<int>& boundaries, i
         boundaries.cend() - cut > ClustersAround ? *(cut + ClustersAround) : boundaries.last();
     const QString around = text.mid(from, to - from);
     const int left = at - from;
-    const QString key = around + QChar(left) + QChar(direction == Qt::RightToLeft ? u'R' : u'L');
+    const QList<QTextLayout::FormatRange> formats = FormatsWithin(formats_, from, to);
+    const QString key = around + QChar(left) + QChar(direction == Qt::RightToLeft ? u'R' : u'L') +
+                        PlacesOf(formats);
     if (const auto known = verdicts_.constFind(key); known != verdicts_.cend())
         return *known;
 
     QTextLayout whole, before, after;
-    LayOut(whole, around, font_, direction);
-    LayOut(before, around.left(left), font_, direction);
-    LayOut(after, around.mid(left), font_, direction);
+    LayOut(whole, around, font_, direction, formats);
+    LayOut(before, around.left(left), font_, direction, FormatsWithin(formats, 0, left));
+    LayOut(after, around.mid(left), font_, direction,
+           FormatsWithin(formats, left, int(around.size())));
     // Laid out apart, the two sides sit next to each other: the later one to the right of the
     // earlier one left to right, to its left right to left.
     const qreal beforeShift =

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QTextLayout>
 
 namespace vcl::qt {
 
@@ -24,8 +25,10 @@ class PieceCuts {
     // Forgets what was tried in another font.
     void SetFont(const QFont& font);
 
-    // The ends of the pieces of text[start, end), whose direction is `direction`.
-    QList<int> Ends(const QString& text, int start, int end, Qt::LayoutDirection direction);
+    // The ends of the pieces of text[start, end), whose direction is `direction`, and which is
+    // laid out with `formats` (the whole text's, in order and apart).
+    QList<int> Ends(const QString& text, int start, int end, Qt::LayoutDirection direction,
+                    const QList<QTextLayout::FormatRange>& formats);
 
   private:
     int NextEnd(const QString& text, int start, int end, Qt::LayoutDirection direction);
@@ -33,7 +36,9 @@ class PieceCuts {
                      Qt::LayoutDirection direction);
 
     QFont font_;
-    QHash<QString, bool> verdicts_; // by the text around a cut, the cut and the direction
+    QList<QTextLayout::FormatRange> formats_; // of the text being cut
+    // By the text around a cut, its formats, the cut and the direction.
+    QHash<QString, bool> verdicts_;
 };
 
 } // namespace vcl::qt

@@ -53,7 +53,8 @@ QChar::Script LeadingScript(QStringView text) {
     return QChar::Script_Common;
 }
 
-QList<TextItem> ItemsOf(const QString& text, const QList<BidiRun>& runs) {
+QList<TextItem> ItemsOf(const QString& text, const QList<BidiRun>& runs,
+                        const QList<QTextLayout::FormatRange>& formats) {
     const QList<QChar::Script> scripts = ScriptsOf(text);
     QList<TextItem> items;
     for (int run = 0; run < runs.size(); ++run) {
@@ -68,7 +69,25 @@ QList<TextItem> ItemsOf(const QString& text, const QList<BidiRun>& runs) {
         }
         items.append({start, end, bidi.level, run, scripts[start]});
     }
-    return items;
+    // As QTextEngine::addRequiredBoundaries, once the items are found.
+    QList<int> boundaries;
+    for (const QTextLayout::FormatRange& format : formats)
+        boundaries << format.start << format.start + format.length;
+    QList<TextItem> split;
+    auto boundary = boundaries.cbegin();
+    for (int unsplit = 0; unsplit < items.size(); ++unsplit) {
+        TextItem item = items[unsplit];
+        item.unsplit = unsplit;
+        for (; boundary != boundaries.cend() && *boundary < item.end; ++boundary) {
+            if (*boundary <= item.start)
+                continue;
+            TextItem before = item;
+            before.end = item.start = *boundary;
+            split.append(before);
+        }
+        split.append(item);
+    }
+    return split;
 }
 
 } // namespace vcl::qt

@@ -1,5 +1,6 @@
 #include "vcl/qt/lineedit/TextLine.h"
 
+#include "vcl/qt/EmojiRuns.h"
 #include "vcl/qt/lineedit/BidiRuns.h"
 #include "vcl/qt/lineedit/TextItems.h"
 
@@ -151,12 +152,15 @@ QString ScriptContext(const QString& text, const TextItem& item, int start, int 
 
 } // namespace
 
-std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text,
-                                                          Qt::LayoutDirection direction,
-                                                          const QString& context) const {
+std::shared_ptr<const TextLine::Shape>
+TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QString& context,
+                   QList<QTextLayout::FormatRange> formats) const {
     auto shape = std::make_shared<Shape>();
     shape->layout.setText(context + text);
     shape->layout.setFont(font_);
+    for (QTextLayout::FormatRange& format : formats)
+        format.start += int(context.size());
+    shape->layout.setFormats(formats);
     QTextOption option;
     option.setTextDirection(direction);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -187,7 +191,9 @@ std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text,
             fonts.append(run.rawFont());
         for (const QGlyphRun& run : line.glyphRuns(0, int(context.size()))) {
             if (!fonts.contains(run.rawFont()))
-                return NewShape(text, direction, {});
+                return NewShape(
+                    text, direction, {},
+                    FormatsWithin(formats, int(context.size()), int(context.size() + text.size())));
         }
     }
     shape->contextLength = int(context.size());
@@ -215,8 +221,10 @@ std::shared_ptr<const TextLine::Shape> TextLine::NewShape(const QString& text,
 }
 
 void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
-    if (font != font_)
+    if (font != font_) {
         shapes_.clear();
+        inkHeights_.clear();
+    }
     font_ = font;
     direction_ = direction;
     cuts_.SetFont(font);
@@ -230,46 +238,65 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     if (text.size() > PieceCuts::Longest && !text.contains(u'\t'))
         bidi = ResolveBidi(text, direction);
     const bool whole = bidi.runs.isEmpty() || bidi.explicitFormatting;
+    const QList<QTextLayout::FormatRange> emoji = EmojiFormats(text);
     if (whole) {
         bidi.runs = {{0, length_, paragraphLevel}};
         bidi.visualOrder = {0};
         items_ = {{0, length_, paragraphLevel, 0}};
     } else {
-        items_ = ItemsOf(text, bidi.runs);
+        items_ = ItemsOf(text, bidi.runs, emoji);
     }
 
     QHash<QString, std::shared_ptr<const Shape>> shapes;
+    QHash<QString, int> inkHeights;
+    inkHeight_ = 0;
     QList<qsizetype> firstPieceOfRun(bidi.runs.size() + 1, 0);
     pieces_.clear();
     itemMetrics_.clear();
     for (int item = 0; item < items_.size(); ++item) {
         const TextItem& each = items_[item];
         const Qt::LayoutDirection itemDirection = DirectionOf(each.level);
-        const QList<int> ends =
-            whole ? QList<int>{length_} : cuts_.Ends(text, each.start, each.end, itemDirection);
+        const QList<int> ends = whole
+                                    ? QList<int>{length_}
+                                    : cuts_.Ends(text, each.start, each.end, itemDirection, emoji);
         ItemMetrics metrics;
+        QString firstContext;
         int start = each.start;
         for (const int end : ends) {
             const QString pieceText = text.mid(start, end - start);
             const QString context = whole ? QString() : ScriptContext(text, each, start, end);
-            const QString key =
-                QChar(each.level % 2 ? u'R' : u'L') + context + QChar(u'|') + pieceText;
+            if (start == each.start)
+                firstContext = context;
+            const QList<QTextLayout::FormatRange> formats = FormatsWithin(emoji, start, end);
+            const QString key = QChar(each.level % 2 ? u'R' : u'L') + context + QChar(u'|') +
+                                pieceText + QChar(u'|') + PlacesOf(formats);
             std::shared_ptr<const Shape> shape = shapes.value(key);
             if (!shape)
                 shape = shapes_.value(key);
             if (!shape)
-                shape = NewShape(pieceText, itemDirection, context);
+                shape = NewShape(pieceText, itemDirection, context, formats);
             shapes.insert(key, shape);
             pieces_.append({start, end - start, each.level, item, 0, shape});
             metrics.ascent = qMax(metrics.ascent, shape->ascent);
             metrics.descent = qMax(metrics.descent, shape->descent);
             metrics.glyphs += shape->glyphs;
+            metrics.inkHeight = qMax(metrics.inkHeight, shape->inkHeight);
             start = end;
         }
         itemMetrics_.append(metrics);
+        // QFontMetrics measures the ink by items that no format splits: where an emoji run's
+        // did, the ink of the whole item, once, with its first piece's context.
+        const auto partOfUnsplit = [this, &each](int other) {
+            return other >= 0 && other < items_.size() && items_[other].unsplit == each.unsplit;
+        };
+        if (!partOfUnsplit(item - 1) && !partOfUnsplit(item + 1))
+            inkHeight_ = qMax(inkHeight_, metrics.inkHeight);
+        else if (!partOfUnsplit(item - 1))
+            inkHeight_ = qMax(inkHeight_, UnsplitInkHeight(text, item, firstContext, inkHeights));
         firstPieceOfRun[each.run + 1] = pieces_.size();
     }
     shapes_ = std::move(shapes);
+    inkHeights_ = std::move(inkHeights);
 
     // Left to right: the runs in visual order, the pieces of a right-to-left run backwards.
     visual_.clear();
@@ -281,18 +308,30 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     }
     qreal x = 0;
     ascent_ = descent_ = 0;
-    inkHeight_ = 0;
     for (const qsizetype index : std::as_const(visual_)) {
         Piece& piece = pieces_[index];
         piece.x = x;
         x += piece.shape->advance;
         ascent_ = qMax(ascent_, piece.shape->ascent);
         descent_ = qMax(descent_, piece.shape->descent);
-        inkHeight_ = qMax(inkHeight_, piece.shape->inkHeight);
     }
     // As QTextLine measures it: the advances, and the overhang of the logically last glyph.
     width_ = x + pieces_.last().shape->overhang;
     FindSplitClusters(text);
+}
+
+int TextLine::UnsplitInkHeight(const QString& text, int item, const QString& context,
+                               QHash<QString, int>& measured) const {
+    int last = item;
+    while (last + 1 < items_.size() && items_[last + 1].unsplit == items_[item].unsplit)
+        ++last;
+    const QString unsplit =
+        context + text.mid(items_[item].start, items_[last].end - items_[item].start);
+    int ink = measured.value(unsplit, inkHeights_.value(unsplit, -1));
+    if (ink < 0)
+        ink = MeasureInkHeight(unsplit, font_);
+    measured.insert(unsplit, ink);
+    return ink;
 }
 
 void TextLine::FindSplitClusters(const QString& text) {
@@ -399,20 +438,35 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
         return piece.start + found;
     // QTextLine::xToCursor, in Qt 6.4 to 6.8, puts a click among multi-character clusters that
     // it draws as one glyph (emoji with a skin tone or a ZWJ, keycaps, letters under many
-    // marks) at their run's end. Where it lands more than a line's height further from the
-    // click than the nearest place between characters, the nearest place it is.
+    // marks) at their run's end, and a click on such a glyph alone in a right-to-left layout
+    // at the glyph's far edge. Where it lands more than a line's height further from the click
+    // than the nearest place between characters, the nearest place it is; and a click on a
+    // cluster of several characters drawn as one glyph goes to its nearer edge.
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, shape.Text());
+    const qreal inPiece = x - piece.x;
     int nearest = 0;
+    std::pair<int, int> under = {-1, -1}; // the edges of the cluster under the click
     qreal distance = qInf();
-    for (qsizetype at = 0; at != -1; at = clusters.toNextBoundary()) {
-        const qreal away = qAbs(x - piece.x - shape.XAt(int(at)));
-        if (away < distance) {
-            distance = away;
+    for (qsizetype previous = -1, at = 0; at != -1; previous = at, at = clusters.toNextBoundary()) {
+        const qreal atX = shape.XAt(int(at));
+        if (qAbs(inPiece - atX) < distance) {
+            distance = qAbs(inPiece - atX);
             nearest = int(at);
         }
+        if (previous >= 0) {
+            const qreal previousX = shape.XAt(int(previous));
+            if (inPiece >= qMin(previousX, atX) && inPiece <= qMax(previousX, atX))
+                under = {int(previous), int(at)};
+        }
     }
-    const qreal foundAway = qAbs(x - piece.x - shape.XAt(found));
-    const int index = piece.start + (foundAway > distance + Height() ? nearest : found);
+    const auto away = [&](int at) { return qAbs(inPiece - shape.XAt(at)); };
+    int index = away(found) > distance + Height() ? nearest : found;
+    if (under.second - under.first > 1 && shape.GlyphsOf(under.first, under.second) == 1) {
+        const int nearer = away(under.first) <= away(under.second) ? under.first : under.second;
+        if (away(index) > away(nearer) + 1)
+            index = nearer;
+    }
+    index += piece.start;
     // Between two pieces that split a cluster: the nearer end of the cluster.
     const auto split = splitClusters_.constFind(index);
     if (split == splitClusters_.cend())

@@ -4,6 +4,7 @@
 #include "vcl/qt/lineedit/TextItems.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QList>
 #include <QRegion>
@@ -76,6 +77,13 @@ class TextLine {
         QString Text() const { return layout.text().mid(contextLength); }
         // As QTextLine::cursorToX of the piece's own text.
         qreal XAt(int index) const { return Line().cursorToX(index + contextLength) - contextX; }
+        // How many glyphs draw the piece's text[from, to).
+        int GlyphsOf(int from, int to) const {
+            int glyphs = 0;
+            for (const QGlyphRun& run : Line().glyphRuns(contextLength + from, to - from))
+                glyphs += int(run.glyphIndexes().size());
+            return glyphs;
+        }
     };
     struct Piece {
         int start = 0, length = 0;
@@ -87,8 +95,10 @@ class TextLine {
         int End() const { return start + length; }
     };
 
+    // Laid out with `formats`, counted from the text's start.
     std::shared_ptr<const Shape> NewShape(const QString& text, Qt::LayoutDirection direction,
-                                          const QString& context) const;
+                                          const QString& context,
+                                          QList<QTextLayout::FormatRange> formats) const;
     // The piece that holds the character at `index`.
     qsizetype PieceOf(int index) const;
     // The piece whose caret stands for `index`: at a boundary between runs, the one that goes
@@ -104,13 +114,18 @@ class TextLine {
                     const QList<QTextLayout::FormatRange>& formats, int itemsFrom = 0,
                     int itemsTo = std::numeric_limits<int>::max()) const;
     QRegion SelectionArea(QPointF origin, int from, int to, const QRectF& clip) const;
+    // The ink's height of the item that formats split from `item` on, laid out behind `context`
+    // (ScriptContext), as measured before or now.
+    int UnsplitInkHeight(const QString& text, int item, const QString& context,
+                         QHash<QString, int>& measured) const;
     void FindSplitClusters(const QString& text);
     int ClusterEnd(int index) const;
 
-    // The height of an item's glyphs: QTextEngine's, for the caret.
+    // The height of an item's glyphs: QTextEngine's, for the caret; and of its ink.
     struct ItemMetrics {
         qreal ascent = 0, descent = 0;
         int glyphs = 0;
+        int inkHeight = 0;
     };
 
     QList<TextItem> items_;
@@ -119,8 +134,10 @@ class TextLine {
     QList<qsizetype> visual_; // indexes into pieces_, from left to right
     // Piece starts inside a cluster of the whole line: the places between characters around.
     QHash<int, std::pair<int, int>> splitClusters_;
-    // By the pieces' texts, directions and contexts.
+    // By the pieces' texts, directions, contexts and formats.
     QHash<QString, std::shared_ptr<const Shape>> shapes_;
+    // Of the texts of items that formats split, by text.
+    QHash<QString, int> inkHeights_;
     PieceCuts cuts_;
     QFont font_;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;

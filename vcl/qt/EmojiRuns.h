@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTextLayout>
+
+// Emoji drawn as one colour glyph each, as browsers draw them. Qt before 6.9 picks a face for
+// each character: a sequence whose parts a text face also has (👩🏽‍💻, ❤️, 1️⃣, 👍🏿,
+// even 😀 in DejaVu Sans) comes out in pieces, some of them black. Qt 6.9 splits text into emoji
+// runs itself (QTBUG-111801); until then, the layouts the controls draw set each emoji run in the
+// colour face alone, without fallback faces, so that the face shapes the whole sequence.
+//
+// Recipe: deletable once every supported Debian has Qt 6.9 or later (Debian 13 has 6.8): take
+// EmojiFormats out of TextLine, PieceCuts and the button's and label's text, and TextItems'
+// split at emoji runs (Qt 6.9 splits its items there itself).
+namespace vcl::qt {
+
+// The stretches of a line that Unicode's emoji specification (UTS #51) shows as emoji: each
+// grapheme cluster that is an emoji presentation sequence (a variation selector 16 after an
+// emoji character, a keycap, a modifier sequence, a flag, a tag sequence, a ZWJ sequence of
+// pictographs) or starts with a character whose default presentation is emoji, unless a
+// variation selector 15 asks for text. Neighbouring clusters join into one run. Properties from
+// ICU; clusters as Qt finds them, so that a run never splits what the caret treats as one.
+struct EmojiRun {
+    int start = 0;
+    int length = 0;
+
+    bool operator==(const EmojiRun& other) const {
+        return start == other.start && length == other.length;
+    }
+};
+
+QList<EmojiRun> EmojiRunsOf(QStringView text);
+
+// The face that draws emoji, in colour: the only face of an emoji run, and the last of every
+// control's fallback faces (Graphics.cpp).
+QString ColourEmojiFace();
+
+// The formats that set text's emoji runs in the colour face alone; none where that face is not
+// installed (the fallback faces draw them, as before).
+QList<QTextLayout::FormatRange> EmojiFormats(QStringView text);
+
+// The formats over text[start, end), counted from `start`, of formats in order and apart.
+QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRange>& formats,
+                                              int start, int end);
+
+// Where formats lie, for a key of text laid out with them.
+QString PlacesOf(const QList<QTextLayout::FormatRange>& formats);
+
+} // namespace vcl::qt
