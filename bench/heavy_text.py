@@ -31,10 +31,18 @@ from user import LONG_MIXED_TEXT, PLANET_ROW, clipboard_holding  # noqa: E402
 # Right to left: Arabic words (joined letters, spaces) with a Latin word and digits now and then.
 ARABIC_WORDS = "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 Hello 2024 "
 LONG_ARABIC_TEXT = (ARABIC_WORDS * (80_000 // len(ARABIC_WORDS) + 1))[:80_000]
+# Emoji sequences of each kind (ZWJ, skin tones, keycaps, flags, VS16, tags) among letters.
+EMOJI_SEQUENCES = ("\U0001F469\U0001F3FD\u200D\U0001F4BB \u2764\uFE0F 1\uFE0F\u20E3 "
+                   "\U0001F44D\U0001F3FF \U0001F3F3\uFE0F\u200D\U0001F308 \U0001F1F0\U0001F1F7 abc "
+                   "\U0001F600 \u263A\uFE0F \U0001F3C3\u200D\u2640\uFE0F "
+                   "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F ")
+LONG_EMOJI_TEXT = EMOJI_SEQUENCES * (80_000 // len(EMOJI_SEQUENCES))
+LONG_EMOJI_TEXT += "z" * (80_000 - len(LONG_EMOJI_TEXT))
 TEXTS = [("PlanetRow", PLANET_ROW), ("10,000 x U+1F680", "\U0001F680" * 10000),
          ("10,000 x z", "z" * 10000), ("80,000 mixed", LONG_MIXED_TEXT),
-         ("80,000 x z", "z" * 80000), ("80,000 Arabic", LONG_ARABIC_TEXT)]
-LONG_TEXTS = ("80,000 x z", "80,000 mixed", "80,000 Arabic")
+         ("80,000 x z", "z" * 80000), ("80,000 Arabic", LONG_ARABIC_TEXT),
+         ("80,000 emoji sequences", LONG_EMOJI_TEXT)]
+LONG_TEXTS = ("80,000 x z", "80,000 mixed", "80,000 Arabic", "80,000 emoji sequences")
 EDIT_CENTRE = (120 + 200, 96 + 20)  # a point inside the edit box, in client coordinates
 
 
@@ -192,7 +200,7 @@ def main():
         print(f"| key at the end of {name}: median / p95 | " + " | ".join(
             f"{statistics.median(results[p][1][name]) * 1000:.0f} / "
             f"{percentile(results[p][1][name], 0.95) * 1000:.0f} ms" for p in programs) + " |")
-    for name in ("10,000 x U+1F680", "80,000 mixed", "80,000 Arabic"):
+    for name in ("10,000 x U+1F680", "80,000 mixed", "80,000 Arabic", "80,000 emoji sequences"):
         print(f"| paste of {name} | " + " | ".join(
             f"{results[p][2][name] * 1000:.0f} ms" for p in programs) + " |")
     for program in programs:

@@ -1,6 +1,7 @@
 #include "vcl/Platform.h"
 
 #include "vcl/Forms.h"
+#include "vcl/qt/EmojiTextStyle.h"
 #include "vcl/qt/ProgramIdentity.h"
 #include "vcl/qt/QtText.h"
 #if defined(Q_OS_LINUX)
@@ -108,6 +109,7 @@ ApplicationState* InitializeApplication() {
         QGuiApplication::setDesktopFileName(QString::fromUtf8(ApplicationId()));
         QCoreApplication::setApplicationVersion(QString::fromUtf8(ApplicationVersion()));
     }
+    InstallEmojiTextStyle();
     QCoreApplication::instance()->installEventFilter(&state->iconAfterFirstPaint);
 #if defined(Q_OS_UNIX)
     state->terminationSignals = std::make_unique<TerminationSignals>();

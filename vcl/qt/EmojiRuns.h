@@ -11,8 +11,8 @@
 // colour face alone, without fallback faces, so that the face shapes the whole sequence.
 //
 // Recipe: deletable once every supported Debian has Qt 6.9 or later (Debian 13 has 6.8): take
-// EmojiFormats out of TextLine, PieceCuts and the button's and label's text, and TextItems'
-// split at emoji runs (Qt 6.9 splits its items there itself).
+// EmojiFormats out of TextLine and PieceCuts, TextItems' split at emoji runs (Qt 6.9 splits
+// its items there itself), and EmojiTextStyle (the button's and label's text) with it.
 namespace vcl::qt {
 
 // The stretches of a line that Unicode's emoji specification (UTS #51) shows as emoji: each

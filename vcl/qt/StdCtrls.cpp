@@ -1,5 +1,6 @@
 #include "vcl/Platform.h"
 
+#include "vcl/qt/EmojiTextStyle.h"
 #include "vcl/qt/QtText.h"
 #include "vcl/qt/lineedit/AccessibleLineEdit.h"
 #include "vcl/qt/lineedit/LineEdit.h"
@@ -92,9 +93,12 @@ void SetLabelCaption(TWindowHandle label, const UnicodeString& caption) {
     LabelWidget(label)->setText(ToQString(caption));
 }
 
-// Measured as Qt sizes a widget to its contents, which sizes the label at once.
+// Measured as Qt sizes a widget to its contents, which sizes the label at once; Qt measures
+// emoji as the fallback faces draw them, not whole.
 Size LabelNaturalSize(TWindowHandle label) {
     label->adjustSize();
+    label->resize(label->size() +
+                  EmojiTextSizeChange(label->font(), 0, LabelWidget(label)->text()));
     return {label->width(), label->height()};
 }
 

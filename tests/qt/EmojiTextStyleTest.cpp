@@ -1,0 +1,119 @@
+// The button's and the label's text drawn by the application's style with its emoji whole: a
+// text whose emoji the fallback faces already draw whole (the program's own captions) exactly
+// as the style alone draws it, at every alignment, with a mnemonic, right to left, disabled and
+// clipped; sequences drawn otherwise; a label sized to its caption as drawn.
+#include "vcl/qt/EmojiTextStyle.h"
+#include "vcl/Platform.h"
+#include "vcl/qt/EmojiRuns.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace {
+
+QString Ucs4(const char32_t* text) {
+    return QString::fromUcs4(text);
+}
+
+// The widget's pixels, drawn by `style`.
+QImage Drawn(QWidget& widget, QStyle* style) {
+    widget.setStyle(style);
+    return widget.grab().toImage();
+}
+
+} // namespace
+
+class EmojiTextStyleTest : public QObject {
+    Q_OBJECT
+
+    // Both built on the same kind of style, apart from the application's.
+    std::unique_ptr<QStyle> plain_{QStyleFactory::create(QStringLiteral("Fusion"))};
+    std::unique_ptr<QStyle> emoji_{
+        new vcl::qt::EmojiTextStyle(QStyleFactory::create(QStringLiteral("Fusion")))};
+
+  private slots:
+    void asTheStyleDrawsIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<int>("width");
+        const QString greeting = Ucs4(U"🚀 节日快乐！  Happy holiday!  Хорошего праздника! 🌠");
+        const int centred = Qt::AlignCenter;
+        QTest::newRow("the greeting, centred")
+            << greeting << centred << true << Qt::LeftToRight << 529;
+        QTest::newRow("left") << greeting << int(Qt::AlignLeft | Qt::AlignVCenter) << true
+                              << Qt::LeftToRight << 529;
+        QTest::newRow("right") << greeting << int(Qt::AlignRight | Qt::AlignBottom) << true
+                               << Qt::LeftToRight << 529;
+        QTest::newRow("disabled") << greeting << centred << false << Qt::LeftToRight << 529;
+        QTest::newRow("clipped") << greeting << centred << true << Qt::LeftToRight << 120;
+        QTest::newRow("a mnemonic")
+            << Ucs4(U"&Launch 🚀 && go") << centred << true << Qt::LeftToRight << 300;
+        QTest::newRow("right to left")
+            << Ucs4(U"שלום 🚀 עולם") << centred << true << Qt::RightToLeft << 300;
+        QTest::newRow("right to left, right")
+            << Ucs4(U"שלום 🚀 עולם") << int(Qt::AlignRight | Qt::AlignVCenter) << true
+            << Qt::RightToLeft << 300;
+    }
+
+    void asTheStyleDrawsIt() {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(bool, enabled);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(int, width);
+        QPushButton button(text);
+        QLabel label(text);
+        label.setTextFormat(Qt::PlainText);
+        label.setAlignment(Qt::Alignment(alignment));
+        for (QWidget* widget : {static_cast<QWidget*>(&button), static_cast<QWidget*>(&label)}) {
+            widget->setEnabled(enabled);
+            widget->setLayoutDirection(direction);
+            widget->resize(width, 41);
+            QCOMPARE(Drawn(*widget, emoji_.get()), Drawn(*widget, plain_.get()));
+        }
+    }
+
+    void sequencesDrawnOtherwise_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a ZWJ sequence") << Ucs4(U"a👩🏽‍💻b");
+        QTest::newRow("VS16") << Ucs4(U"a❤️b");
+        QTest::newRow("a keycap") << Ucs4(U"a1️⃣b");
+        QTest::newRow("a modifier") << Ucs4(U"a👍🏿b");
+    }
+
+    void sequencesDrawnOtherwise() {
+        QFETCH(QString, text);
+        QPushButton button(text);
+        QLabel label(text);
+        for (QWidget* widget : {static_cast<QWidget*>(&button), static_cast<QWidget*>(&label)}) {
+            widget->resize(200, 41);
+            QVERIFY(Drawn(*widget, emoji_.get()) != Drawn(*widget, plain_.get()));
+        }
+    }
+
+    // Sized to its caption, the label holds the caption as drawn, not as Qt measures it.
+    void labelSizedToItsCaption() {
+        const QString caption = Ucs4(U"👩🏽‍💻❤️😀");
+        auto* label = new QLabel(caption); // as the layer makes one
+        label->setTextFormat(Qt::PlainText);
+        QTextLayout drawn(caption, label->font());
+        drawn.setFormats(vcl::qt::EmojiFormats(caption));
+        drawn.beginLayout();
+        drawn.createLine();
+        drawn.endLayout();
+        const vcl::platform::Size size = vcl::platform::LabelNaturalSize(label);
+        QCOMPARE(size.Width, qCeil(drawn.lineAt(0).naturalTextWidth()));
+        delete label;
+    }
+};
+
+QTEST_MAIN(EmojiTextStyleTest)
+#include "EmojiTextStyleTest.moc"
