@@ -460,13 +460,15 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
         }
     }
     const auto away = [&](int at) { return qAbs(inPiece - shape.XAt(at)); };
-    int index = away(found) > distance + Height() ? nearest : found;
+    int index = piece.start + (away(found) > distance + Height() ? nearest : found);
     if (under.second - under.first > 1 && shape.GlyphsOf(under.first, under.second) == 1) {
-        const int nearer = away(under.first) <= away(under.second) ? under.first : under.second;
-        if (away(index) > away(nearer) + 1)
+        // Measured where the caret shows, which at a piece's ends may be a neighbour's edge.
+        const auto shown = [this, x](int at) { return qAbs(x - XAt(at)); };
+        const int first = piece.start + under.first, last = piece.start + under.second;
+        const int nearer = shown(first) <= shown(last) ? first : last;
+        if (shown(index) > shown(nearer) + 1)
             index = nearer;
     }
-    index += piece.start;
     // Between two pieces that split a cluster: the nearer end of the cluster.
     const auto split = splitClusters_.constFind(index);
     if (split == splitClusters_.cend())
