@@ -30,9 +30,12 @@ char32_t FirstCodePoint(QStringView cluster) {
 }
 
 bool IsEmojiCluster(QStringView text) {
-    // Every cluster shown as emoji starts with an emoji character or a pictograph: most
-    // clusters of most texts are decided here.
+    // Every cluster shown as emoji starts with an emoji character or a pictograph (of ASCII,
+    // only a keycap's digit, number sign or asterisk): most clusters of most texts are decided
+    // here.
     const char32_t first = FirstCodePoint(text);
+    if (first < 0x80 && !(first >= u'0' && first <= u'9') && first != u'#' && first != u'*')
+        return false;
     if (!Has(first, UCHAR_EMOJI) && !Has(first, UCHAR_EXTENDED_PICTOGRAPHIC))
         return false;
     const QList<uint> cluster = text.toUcs4();
@@ -110,8 +113,13 @@ QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRan
 
 QString PlacesOf(const QList<QTextLayout::FormatRange>& formats) {
     QString places;
-    for (const QTextLayout::FormatRange& format : formats)
-        places += QString::number(format.start) + u'+' + QString::number(format.length) + u' ';
+    places.reserve(formats.size() * 4);
+    for (const QTextLayout::FormatRange& format : formats) {
+        for (const int each : {format.start, format.length}) {
+            places += QChar(char16_t(each));
+            places += QChar(char16_t(each >> 16));
+        }
+    }
     return places;
 }
 

@@ -84,10 +84,12 @@ void PieceCuts::SetFont(const QFont& font) {
 
 QList<int> PieceCuts::Ends(const QString& text, int start, int end, Qt::LayoutDirection direction,
                            const QList<QTextLayout::FormatRange>& formats) {
-    formats_ = FormatsWithin(formats, start, end);
-    for (QTextLayout::FormatRange& format : formats_)
-        format.start += start;
     QList<int> ends;
+    if (end - start > Longest) { // to be cut
+        formats_ = FormatsWithin(formats, start, end);
+        for (QTextLayout::FormatRange& format : formats_)
+            format.start += start;
+    }
 #if defined(VCL_FAULT_PIECES_OF_16) // a fault the tests make: tests/qt/CMakeLists.txt
     static_cast<void>(text), static_cast<void>(direction);
     for (int at = start + 16; at < end; at += 16)

@@ -20,7 +20,7 @@ namespace {
 // The height QFontMetrics::boundingRect gives the text, measured once per distinct grapheme
 // cluster: a measurement means a colour glyph's bitmap decoded, and a run of one pictograph is
 // one pictograph as far as height goes.
-int MeasureInkHeight(const QString& text, const QFont& font) {
+QString DistinctClusters(const QString& text) {
     QSet<QStringView> seen;
     QString distinct;
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
@@ -31,7 +31,15 @@ int MeasureInkHeight(const QString& text, const QFont& font) {
             distinct += cluster;
         }
     }
+    return distinct;
+}
+
+int InkHeightOfClusters(const QString& distinct, const QFont& font) {
     return distinct.isEmpty() ? 0 : QFontMetrics(font).boundingRect(distinct).height();
+}
+
+int MeasureInkHeight(const QString& text, const QFont& font) {
+    return InkHeightOfClusters(DistinctClusters(text), font);
 }
 
 // As QTextEngine decides whether a left-to-right line needs the bidirectional algorithm: a
@@ -119,6 +127,27 @@ QString ScriptContext(const QString& text, const TextItem& item, int start, int 
     const QStringView piece = QStringView(text).mid(start, end - start);
     if (item.script <= QChar::Script_Common || LeadingScript(piece) == item.script)
         return {};
+    QString letter;
+    for (int at = start - 1; at >= qMax(0, start - Reach); --at) {
+        if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+            --at;
+        const bool pair =
+            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+        if (QChar::script(c) != item.script)
+            continue;
+        const QChar::Direction direction = QChar::direction(c);
+        const bool leftToRight = direction == QChar::DirL;
+        if (!leftToRight && direction != QChar::DirR && direction != QChar::DirAL)
+            continue; // a mark or a digit of that script: on to its letter
+        if (leftToRight != (item.level % 2 == 1))
+            return {};
+        letter = text.mid(at, pair ? 2 : 1);
+        break;
+    }
+    if (letter.isEmpty())
+        return {};
     // Not where the context would change the piece's bidi classes: before a non-spacing mark
     // (which takes the class of what precedes it), a format or control character, or a
     // paragraph or segment separator.
@@ -132,22 +161,7 @@ QString ScriptContext(const QString& text, const TextItem& item, int start, int 
     const uint first = codePoints.first();
     if (QChar::direction(first) == QChar::DirNSM || (changes && !QChar::isMark(first)))
         return {};
-    for (int at = start - 1; at >= qMax(0, start - Reach); --at) {
-        if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
-            --at;
-        const bool pair =
-            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        const QString character = text.mid(at, pair ? 2 : 1);
-        const char32_t c = character.toUcs4().first();
-        if (QChar::script(c) != item.script)
-            continue;
-        const QChar::Direction direction = QChar::direction(c);
-        const bool leftToRight = direction == QChar::DirL;
-        if (!leftToRight && direction != QChar::DirR && direction != QChar::DirAL)
-            continue; // a mark or a digit of that script: on to its letter
-        return leftToRight == (item.level % 2 == 1) ? character : QString();
-    }
-    return {};
+    return letter;
 }
 
 } // namespace
@@ -262,9 +276,13 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         ItemMetrics metrics;
         QString firstContext;
         int start = each.start;
+        // Where a format split the item from the one before, their script is one.
+        const bool formatSplit = item > 0 && items_[item - 1].unsplit == each.unsplit;
         for (const int end : ends) {
             const QString pieceText = text.mid(start, end - start);
-            const QString context = whole ? QString() : ScriptContext(text, each, start, end);
+            const QString context = whole || (formatSplit && start == each.start)
+                                        ? QString()
+                                        : ScriptContext(text, each, start, end);
             if (start == each.start)
                 firstContext = context;
             const QList<QTextLayout::FormatRange> formats = FormatsWithin(emoji, start, end);
@@ -327,9 +345,16 @@ int TextLine::UnsplitInkHeight(const QString& text, int item, const QString& con
         ++last;
     const QString unsplit =
         context + text.mid(items_[item].start, items_[last].end - items_[item].start);
+    // By the item's text, or else by its clusters: a key typed in a long item brings no new
+    // cluster, and measuring decodes every colour glyph's bitmap.
     int ink = measured.value(unsplit, inkHeights_.value(unsplit, -1));
-    if (ink < 0)
-        ink = MeasureInkHeight(unsplit, font_);
+    if (ink < 0) {
+        const QString distinct = DistinctClusters(unsplit);
+        ink = measured.value(distinct, inkHeights_.value(distinct, -1));
+        if (ink < 0)
+            ink = InkHeightOfClusters(distinct, font_);
+        measured.insert(distinct, ink);
+    }
     measured.insert(unsplit, ink);
     return ink;
 }
@@ -342,7 +367,10 @@ void TextLine::FindSplitClusters(const QString& text) {
     constexpr int Around = 32;
     splitClusters_.clear();
     for (const Piece& piece : std::as_const(pieces_)) {
-        if (piece.start == 0)
+        // An emoji run starts and ends where clusters do.
+        const bool formatSplit = piece.item > 0 && items_[piece.item].start == piece.start &&
+                                 items_[piece.item - 1].unsplit == items_[piece.item].unsplit;
+        if (piece.start == 0 || formatSplit)
             continue;
         const int from = qMax(0, piece.start - Around);
         const int to = qMin(length_, piece.start + Around);

@@ -136,7 +136,7 @@ class TextLine {
     QHash<int, std::pair<int, int>> splitClusters_;
     // By the pieces' texts, directions, contexts and formats.
     QHash<QString, std::shared_ptr<const Shape>> shapes_;
-    // Of the texts of items that formats split, by text.
+    // Of the texts of items that formats split, by text and by their distinct clusters.
     QHash<QString, int> inkHeights_;
     PieceCuts cuts_;
     QFont font_;
