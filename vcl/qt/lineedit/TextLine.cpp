@@ -493,9 +493,7 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
         // Measured where the caret shows, which at a piece's ends may be a neighbour's edge.
         const auto shown = [this, x](int at) { return qAbs(x - XAt(at)); };
         const int first = piece.start + under.first, last = piece.start + under.second;
-        const int nearer = shown(first) <= shown(last) ? first : last;
-        if (shown(index) > shown(nearer) + 1)
-            index = nearer;
+        index = shown(first) <= shown(last) ? first : last;
     }
     // Between two pieces that split a cluster: the nearer end of the cluster.
     const auto split = splitClusters_.constFind(index);
