@@ -1,4 +1,4 @@
-// The stretches of text shown as emoji, by Unicode's emoji specification: each kind of
+// The stretches of text shown as emoji, by Unicode's Technical Standard #51: each kind of
 // sequence, the characters shown as text by default or by request, and every fully-qualified
 // emoji of Unicode's own test data, from Debian's unicode-data; and each kind drawn with their
 // formats in the controls' fonts as one glyph of the colour face, the symbols in text faces.

@@ -15,7 +15,7 @@
 // its items there itself), and EmojiTextStyle (the button's and label's text) with it.
 namespace vcl::qt {
 
-// The stretches of a line that Unicode's emoji specification (UTS #51) shows as emoji: each
+// The stretches of a line that Unicode's Technical Standard #51 shows as emoji: each
 // grapheme cluster that is an emoji presentation sequence (a variation selector 16 after an
 // emoji character, a keycap, a modifier sequence, a flag, a tag sequence, a ZWJ sequence of
 // pictographs) or starts with a character whose default presentation is emoji, unless a
