@@ -5,10 +5,12 @@
 #include <QTextLayout>
 
 // Emoji drawn as one colour glyph each, as browsers draw them. Qt before 6.9 picks a face for
-// each character: a sequence whose parts a text face also has (👩🏽‍💻, ❤️, 1️⃣, 👍🏿,
-// even 😀 in DejaVu Sans) comes out in pieces, some of them black. Qt 6.9 splits text into emoji
-// runs itself (QTBUG-111801); until then, the layouts the controls draw set each emoji run in the
-// colour face alone, without fallback faces, so that the face shapes the whole sequence.
+// each character: a sequence whose parts a text face also has (a woman technologist with a skin
+// tone, a red heart with variation selector 16, a keycap, a thumbs-up with a skin tone, even the
+// grinning face, which DejaVu Sans has) comes out in pieces, some of them black. Qt 6.9 splits
+// text into emoji runs itself (QTBUG-111801); until then, the layouts the controls draw set each
+// emoji run in the colour face alone, without fallback faces, so that the face shapes the whole
+// sequence.
 //
 // Recipe: deletable once every supported Debian has Qt 6.9 or later (Debian 13 has 6.8): take
 // EmojiFormats out of TextLine and PieceCuts, TextItems' split at emoji runs (Qt 6.9 splits
