@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QTextBoundaryFinder>
+#include <QVarLengthArray>
 
 #include <unicode/uchar.h>
 
@@ -38,7 +39,15 @@ bool IsEmojiCluster(QStringView text) {
         return false;
     if (!Has(first, UCHAR_EMOJI) && !Has(first, UCHAR_EXTENDED_PICTOGRAPHIC))
         return false;
-    const QList<uint> cluster = text.toUcs4();
+    QVarLengthArray<char32_t, 16> cluster; // most are short: no allocation
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cluster.append(QChar::surrogateToUcs4(text[i], text[i + 1]));
+            ++i;
+        } else {
+            cluster.append(text[i].unicode());
+        }
+    }
     const char32_t second = cluster.size() > 1 ? cluster[1] : 0;
     if (second == TextSelector)
         return false;
@@ -96,14 +105,24 @@ QList<QTextLayout::FormatRange> EmojiFormats(QStringView text) {
     return formats;
 }
 
+namespace {
+
+// The first of formats, in order and apart, that ends after `start`.
+QList<QTextLayout::FormatRange>::const_iterator
+FirstAfter(const QList<QTextLayout::FormatRange>& formats, int start) {
+    return std::lower_bound(formats.cbegin(), formats.cend(), start,
+                            [](const QTextLayout::FormatRange& each, int at) {
+                                return each.start + each.length <= at;
+                            });
+}
+
+} // namespace
+
 QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRange>& formats,
                                               int start, int end) {
     QList<QTextLayout::FormatRange> within;
-    auto format = std::lower_bound(formats.cbegin(), formats.cend(), start,
-                                   [](const QTextLayout::FormatRange& each, int at) {
-                                       return each.start + each.length <= at;
-                                   });
-    for (; format != formats.cend() && format->start < end; ++format) {
+    for (auto format = FirstAfter(formats, start); format != formats.cend() && format->start < end;
+         ++format) {
         const int from = std::max(format->start, start);
         const int to = std::min(format->start + format->length, end);
         within.append({from - start, to - from, format->format});
@@ -111,16 +130,16 @@ QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRan
     return within;
 }
 
-QString PlacesOf(const QList<QTextLayout::FormatRange>& formats) {
-    QString places;
-    places.reserve(formats.size() * 4);
-    for (const QTextLayout::FormatRange& format : formats) {
-        for (const int each : {format.start, format.length}) {
-            places += QChar(char16_t(each));
-            places += QChar(char16_t(each >> 16));
-        }
+void AppendPlaces(QString& key, const QList<QTextLayout::FormatRange>& formats, int start,
+                  int end) {
+    for (auto format = FirstAfter(formats, start); format != formats.cend() && format->start < end;
+         ++format) {
+        const int from = std::max(format->start, start);
+        const int to = std::min(format->start + format->length, end);
+        const char16_t places[] = {char16_t(from - start), char16_t((from - start) >> 16),
+                                   char16_t(to - from), char16_t((to - from) >> 16)};
+        key.append(QStringView(places, 4));
     }
-    return places;
 }
 
 } // namespace vcl::qt

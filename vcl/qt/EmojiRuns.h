@@ -46,7 +46,8 @@ QList<QTextLayout::FormatRange> EmojiFormats(QStringView text);
 QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRange>& formats,
                                               int start, int end);
 
-// Where formats lie, for a key of text laid out with them.
-QString PlacesOf(const QList<QTextLayout::FormatRange>& formats);
+// Appends to key where the formats over text[start, end) lie in it (as FormatsWithin gives
+// them), for a key of that text laid out with them.
+void AppendPlaces(QString& key, const QList<QTextLayout::FormatRange>& formats, int start, int end);
 
 } // namespace vcl::qt

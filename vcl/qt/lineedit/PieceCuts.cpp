@@ -82,9 +82,9 @@ void PieceCuts::SetFont(const QFont& font) {
     verdicts_.clear();
 }
 
-QList<int> PieceCuts::Ends(const QString& text, int start, int end, Qt::LayoutDirection direction,
-                           const QList<QTextLayout::FormatRange>& formats) {
-    QList<int> ends;
+void PieceCuts::Ends(const QString& text, int start, int end, Qt::LayoutDirection direction,
+                     const QList<QTextLayout::FormatRange>& formats, QList<int>& ends) {
+    ends.clear();
     if (end - start > Longest) { // to be cut
         formats_ = FormatsWithin(formats, start, end);
         for (QTextLayout::FormatRange& format : formats_)
@@ -106,7 +106,6 @@ QList<int> PieceCuts::Ends(const QString& text, int start, int end, Qt::LayoutDi
 #endif
     if (ends.isEmpty() || ends.last() != end)
         ends.append(end);
-    return ends;
 }
 
 int PieceCuts::NextEnd(const QString& text, int start, int end, Qt::LayoutDirection direction) {
@@ -149,11 +148,12 @@ bool PieceCuts::ShapesApart(const QString& text, const QList<int>& boundaries, i
         boundaries.cend() - cut > ClustersAround ? *(cut + ClustersAround) : boundaries.last();
     const QString around = text.mid(from, to - from);
     const int left = at - from;
-    const QList<QTextLayout::FormatRange> formats = FormatsWithin(formats_, from, to);
-    const QString key = around + QChar(left) + QChar(direction == Qt::RightToLeft ? u'R' : u'L') +
-                        PlacesOf(formats);
+    QString key = around + QChar(left) + QChar(direction == Qt::RightToLeft ? u'R' : u'L');
+    AppendPlaces(key, formats_, from, to);
     if (const auto known = verdicts_.constFind(key); known != verdicts_.cend())
         return *known;
+
+    const QList<QTextLayout::FormatRange> formats = FormatsWithin(formats_, from, to);
 
     QTextLayout whole, before, after;
     LayOut(whole, around, font_, direction, formats);

@@ -25,10 +25,11 @@ class PieceCuts {
     // Forgets what was tried in another font.
     void SetFont(const QFont& font);
 
-    // The ends of the pieces of text[start, end), whose direction is `direction`, and which is
-    // laid out with `formats` (the whole text's, in order and apart).
-    QList<int> Ends(const QString& text, int start, int end, Qt::LayoutDirection direction,
-                    const QList<QTextLayout::FormatRange>& formats);
+    // Sets `ends` to the ends of the pieces of text[start, end), whose direction is `direction`,
+    // and which is laid out with `formats` (the whole text's, in order and apart). The caller
+    // keeps the list: a line of thousands of items then allocates it once.
+    void Ends(const QString& text, int start, int end, Qt::LayoutDirection direction,
+              const QList<QTextLayout::FormatRange>& formats, QList<int>& ends);
 
   private:
     int NextEnd(const QString& text, int start, int end, Qt::LayoutDirection direction);

@@ -267,33 +267,41 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     QList<qsizetype> firstPieceOfRun(bidi.runs.size() + 1, 0);
     pieces_.clear();
     itemMetrics_.clear();
+    QList<int> ends;
     for (int item = 0; item < items_.size(); ++item) {
         const TextItem& each = items_[item];
         const Qt::LayoutDirection itemDirection = DirectionOf(each.level);
-        const QList<int> ends = whole
-                                    ? QList<int>{length_}
-                                    : cuts_.Ends(text, each.start, each.end, itemDirection, emoji);
+        if (whole)
+            ends = {length_};
+        else
+            cuts_.Ends(text, each.start, each.end, itemDirection, emoji, ends);
         ItemMetrics metrics;
         QString firstContext;
         int start = each.start;
         // Where a format split the item from the one before, their script is one.
         const bool formatSplit = item > 0 && items_[item - 1].unsplit == each.unsplit;
-        for (const int end : ends) {
-            const QString pieceText = text.mid(start, end - start);
+        for (const int end : std::as_const(ends)) {
+            const QStringView pieceText = QStringView(text).mid(start, end - start);
             const QString context = whole || (formatSplit && start == each.start)
                                         ? QString()
                                         : ScriptContext(text, each, start, end);
             if (start == each.start)
                 firstContext = context;
-            const QList<QTextLayout::FormatRange> formats = FormatsWithin(emoji, start, end);
-            const QString key = QChar(each.level % 2 ? u'R' : u'L') + context + QChar(u'|') +
-                                pieceText + QChar(u'|') + PlacesOf(formats);
-            std::shared_ptr<const Shape> shape = shapes.value(key);
+            // Built in place: a long line has a key for each of its thousands of pieces.
+            QString key;
+            key.reserve(context.size() + pieceText.size() + 8);
+            key += QChar(each.level % 2 ? u'R' : u'L');
+            key += context;
+            key += u'|';
+            key += pieceText;
+            key += u'|';
+            AppendPlaces(key, emoji, start, end);
+            std::shared_ptr<const Shape>& shape = shapes[key];
             if (!shape)
                 shape = shapes_.value(key);
             if (!shape)
-                shape = NewShape(pieceText, itemDirection, context, formats);
-            shapes.insert(key, shape);
+                shape = NewShape(pieceText.toString(), itemDirection, context,
+                                 FormatsWithin(emoji, start, end));
             pieces_.append({start, end - start, each.level, item, 0, shape});
             metrics.ascent = qMax(metrics.ascent, shape->ascent);
             metrics.descent = qMax(metrics.descent, shape->descent);
