@@ -279,7 +279,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         QString firstContext;
         int start = each.start;
         // Where a format split the item from the one before, their script is one.
-        const bool formatSplit = item > 0 && items_[item - 1].unsplit == each.unsplit;
+        const bool formatSplit = SplitFromPrevious(item);
         for (const int end : std::as_const(ends)) {
             const QStringView pieceText = QStringView(text).mid(start, end - start);
             const QString context = whole || (formatSplit && start == each.start)
@@ -312,12 +312,10 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         itemMetrics_.append(metrics);
         // QFontMetrics measures the ink by items that no format splits: where an emoji run's
         // did, the ink of the whole item, once, with its first piece's context.
-        const auto partOfUnsplit = [this, &each](int other) {
-            return other >= 0 && other < items_.size() && items_[other].unsplit == each.unsplit;
-        };
-        if (!partOfUnsplit(item - 1) && !partOfUnsplit(item + 1))
+        const bool splitAfter = item + 1 < items_.size() && SplitFromPrevious(item + 1);
+        if (!formatSplit && !splitAfter)
             inkHeight_ = qMax(inkHeight_, metrics.inkHeight);
-        else if (!partOfUnsplit(item - 1))
+        else if (!formatSplit)
             inkHeight_ = qMax(inkHeight_, UnsplitInkHeight(text, item, firstContext, inkHeights));
         firstPieceOfRun[each.run + 1] = pieces_.size();
     }
@@ -349,7 +347,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
 int TextLine::UnsplitInkHeight(const QString& text, int item, const QString& context,
                                QHash<QString, int>& measured) const {
     int last = item;
-    while (last + 1 < items_.size() && items_[last + 1].unsplit == items_[item].unsplit)
+    while (last + 1 < items_.size() && SplitFromPrevious(last + 1))
         ++last;
     const QString unsplit =
         context + text.mid(items_[item].start, items_[last].end - items_[item].start);
@@ -376,8 +374,8 @@ void TextLine::FindSplitClusters(const QString& text) {
     splitClusters_.clear();
     for (const Piece& piece : std::as_const(pieces_)) {
         // An emoji run starts and ends where clusters do.
-        const bool formatSplit = piece.item > 0 && items_[piece.item].start == piece.start &&
-                                 items_[piece.item - 1].unsplit == items_[piece.item].unsplit;
+        const bool formatSplit =
+            items_[piece.item].start == piece.start && SplitFromPrevious(piece.item);
         if (piece.start == 0 || formatSplit)
             continue;
         const int from = qMax(0, piece.start - Around);
@@ -406,12 +404,25 @@ qsizetype TextLine::PieceOf(int index) const {
     return qMax<qsizetype>(0, after - pieces_.begin() - 1);
 }
 
+bool TextLine::SplitFromPrevious(int item) const {
+    return item > 0 && items_[item - 1].unsplit == items_[item].unsplit;
+}
+
+bool TextLine::AgainstParagraph(int level) const {
+    return level % 2 != (direction_ == Qt::RightToLeft ? 1 : 0);
+}
+
+bool TextLine::TakenForItemEnd(int item, int index) const {
+    return bidirectional_ && AgainstParagraph(items_[item].level) &&
+           index == items_[item].start + itemMetrics_.at(item).glyphs && item + 1 < items_.size() &&
+           items_[item + 1].level != items_[item].level;
+}
+
 qsizetype TextLine::CaretPiece(int index) const {
     const qsizetype piece = PieceOf(index);
     if (index == length_) // the end: the last piece's
         return pieces_.size() - 1;
-    const int paragraphLevel = direction_ == Qt::RightToLeft ? 1 : 0;
-    if (piece > 0 && pieces_[piece].start == index && pieces_[piece].level % 2 != paragraphLevel &&
+    if (piece > 0 && pieces_[piece].start == index && AgainstParagraph(pieces_[piece].level) &&
         pieces_[piece - 1].level != pieces_[piece].level)
         return piece - 1;
     return piece;
@@ -440,17 +451,12 @@ qreal TextLine::XAt(int index) const {
         if (!clusters.isAtBoundary())
             index = holder.start + int(clusters.toNextBoundary());
     }
-    // Qt 6.4 to 6.8 take a place inside an item that goes against the paragraph for the item's
-    // end where it is as many units from the item's start as the item has glyphs ("äb" with a
-    // composed "ä", after the "ä"), and put the caret at the next item's start, as a piece's
-    // own layout does where it holds both items.
+    // Where Qt takes a place inside an item for its end, the caret goes to the next item's
+    // start, as a piece's own layout puts it where it holds both items.
     const Piece& inside = pieces_.at(PieceOf(index));
     const TextItem& item = items_[inside.item];
-    const int paragraphLevel = direction_ == Qt::RightToLeft ? 1 : 0;
-    if (bidirectional_ && inside.End() <= item.end && item.level % 2 != paragraphLevel &&
-        index > item.start && index < item.end &&
-        index == item.start + itemMetrics_.at(inside.item).glyphs &&
-        inside.item + 1 < items_.size() && items_[inside.item + 1].level != item.level) {
+    if (inside.End() <= item.end && index > item.start && index < item.end &&
+        TakenForItemEnd(inside.item, index)) {
         const Piece& next = pieces_.at(PieceOf(item.end));
         return next.x + next.shape->XAt(0);
     }
@@ -646,12 +652,9 @@ void TextLine::DrawCaret(QPainter& painter, QPointF origin, int index, int width
     bool rightToLeft = direction_ == Qt::RightToLeft;
     if (index > 0) {
         int item = pieces_.at(PieceOf(index - 1)).item;
-        // At the end of an item that goes against the paragraph, the next one if it goes the
-        // other way. Qt 6.4 to 6.8 count the item's glyphs for its characters here: where they
-        // are fewer (ligatures, pictographs beyond U+FFFF), the item stays.
-        if (bidirectional_ && items_[item].level % 2 != (rightToLeft ? 1 : 0) &&
-            index == items_[item].start + itemMetrics_.at(item).glyphs &&
-            item + 1 < items_.size() && items_[item + 1].level != items_[item].level)
+        // At what Qt takes for the end of an item (its glyphs counted for its characters: where
+        // they are fewer, the item stays), the next one.
+        if (TakenForItemEnd(item, index))
             ++item;
         const ItemMetrics& metrics = itemMetrics_.at(item);
         base = metrics.ascent;

@@ -120,6 +120,16 @@ class TextLine {
                          QHash<QString, int>& measured) const;
     void FindSplitClusters(const QString& text);
     int ClusterEnd(int index) const;
+    // Whether a format split items_[item] from the item before it: the two are one of
+    // QTextEngine's items.
+    bool SplitFromPrevious(int item) const;
+    // Whether a run of `level` goes against the paragraph.
+    bool AgainstParagraph(int level) const;
+    // Whether Qt 6.4 to 6.8 take `index`, inside items_[item], for the item's end: in an item
+    // that goes against the paragraph, as many units from its start as it has glyphs ("äb" with
+    // a composed "ä", after the "ä"; fewer glyphs than units with ligatures and pictographs
+    // beyond U+FFFF), before an item that goes the other way.
+    bool TakenForItemEnd(int item, int index) const;
 
     // The height of an item's glyphs: QTextEngine's, for the caret; and of its ink.
     struct ItemMetrics {
