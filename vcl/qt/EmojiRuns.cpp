@@ -1,5 +1,7 @@
 #include "vcl/qt/EmojiRuns.h"
 
+#include "vcl/qt/QtText.h"
+
 #include <QFontDatabase>
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
@@ -24,30 +26,19 @@ bool IsTag(char32_t c) {
     return c >= 0xE0020 && c <= 0xE007E;
 }
 
-char32_t FirstCodePoint(QStringView cluster) {
-    if (cluster.size() > 1 && cluster[0].isHighSurrogate() && cluster[1].isLowSurrogate())
-        return QChar::surrogateToUcs4(cluster[0], cluster[1]);
-    return cluster[0].unicode();
-}
-
 bool IsEmojiCluster(QStringView text) {
     // Every cluster shown as emoji starts with an emoji character or a pictograph (of ASCII,
     // only a keycap's digit, number sign or asterisk): most clusters of most texts are decided
     // here.
-    const char32_t first = FirstCodePoint(text);
+    qsizetype at = 0;
+    const char32_t first = CodePointAt(text, at);
     if (first < 0x80 && !(first >= u'0' && first <= u'9') && first != u'#' && first != u'*')
         return false;
     if (!Has(first, UCHAR_EMOJI) && !Has(first, UCHAR_EXTENDED_PICTOGRAPHIC))
         return false;
     QVarLengthArray<char32_t, 16> cluster; // most are short: no allocation
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            cluster.append(QChar::surrogateToUcs4(text[i], text[i + 1]));
-            ++i;
-        } else {
-            cluster.append(text[i].unicode());
-        }
-    }
+    for (qsizetype i = 0; i < text.size(); ++i)
+        cluster.append(CodePointAt(text, i));
     const char32_t second = cluster.size() > 1 ? cluster[1] : 0;
     if (second == TextSelector)
         return false;
@@ -70,6 +61,21 @@ QTextCharFormat ColourFaceAlone() {
     format.setFontFamilies(QStringList{ColourEmojiFace()});
     format.setFontStyleStrategy(QFont::NoFontMerging);
     return format;
+}
+
+// Calls visit(start, length, format) for each of formats, in order and apart, that lies over
+// text[start, end), clipped to it and counted from `start`.
+template <typename Visit>
+void EachWithin(const QList<QTextLayout::FormatRange>& formats, int start, int end, Visit visit) {
+    auto format = std::lower_bound(formats.cbegin(), formats.cend(), start,
+                                   [](const QTextLayout::FormatRange& each, int at) {
+                                       return each.start + each.length <= at;
+                                   });
+    for (; format != formats.cend() && format->start < end; ++format) {
+        const int from = std::max(format->start, start);
+        const int to = std::min(format->start + format->length, end);
+        visit(from - start, to - from, format->format);
+    }
 }
 
 } // namespace
@@ -105,41 +111,22 @@ QList<QTextLayout::FormatRange> EmojiFormats(QStringView text) {
     return formats;
 }
 
-namespace {
-
-// The first of formats, in order and apart, that ends after `start`.
-QList<QTextLayout::FormatRange>::const_iterator
-FirstAfter(const QList<QTextLayout::FormatRange>& formats, int start) {
-    return std::lower_bound(formats.cbegin(), formats.cend(), start,
-                            [](const QTextLayout::FormatRange& each, int at) {
-                                return each.start + each.length <= at;
-                            });
-}
-
-} // namespace
-
 QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRange>& formats,
                                               int start, int end) {
     QList<QTextLayout::FormatRange> within;
-    for (auto format = FirstAfter(formats, start); format != formats.cend() && format->start < end;
-         ++format) {
-        const int from = std::max(format->start, start);
-        const int to = std::min(format->start + format->length, end);
-        within.append({from - start, to - from, format->format});
-    }
+    EachWithin(formats, start, end, [&within](int from, int length, const QTextCharFormat& format) {
+        within.append({from, length, format});
+    });
     return within;
 }
 
 void AppendPlaces(QString& key, const QList<QTextLayout::FormatRange>& formats, int start,
                   int end) {
-    for (auto format = FirstAfter(formats, start); format != formats.cend() && format->start < end;
-         ++format) {
-        const int from = std::max(format->start, start);
-        const int to = std::min(format->start + format->length, end);
-        const char16_t places[] = {char16_t(from - start), char16_t((from - start) >> 16),
-                                   char16_t(to - from), char16_t((to - from) >> 16)};
+    EachWithin(formats, start, end, [&key](int from, int length, const QTextCharFormat&) {
+        const char16_t places[] = {char16_t(from), char16_t(from >> 16), char16_t(length),
+                                   char16_t(length >> 16)};
         key.append(QStringView(places, 4));
-    }
+    });
 }
 
 } // namespace vcl::qt

@@ -1,17 +1,11 @@
 #include "vcl/qt/lineedit/TextItems.h"
 
+#include "vcl/qt/QtText.h"
+
 namespace vcl::qt {
 namespace {
 
 constexpr int LongestItem = 4096; // QTextEngine's MaxItemLength
-
-// The code point at `i`, which moves to its last unit.
-char32_t CodePointAt(QStringView text, qsizetype& i) {
-    const QChar unit = text[i];
-    if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(unit, text[++i]);
-    return unit.unicode();
-}
 
 // The script of each code unit.
 QList<QChar::Script> ScriptsOf(const QString& text) {
