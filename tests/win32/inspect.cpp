@@ -31,18 +31,31 @@ std::string Utf8(const std::wstring& text) {
 }
 
 // Another process's window text, whole: WM_GETTEXT, as accessibility clients read edit boxes.
+// The text may change between asking its length and reading it (the button's timer): a read
+// that filled the buffer is repeated while the window reports a longer text than was read.
 // A window that does not answer within seconds reads as empty.
 std::wstring Text(HWND window) {
     constexpr UINT Flags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
     constexpr UINT Timeout = 5000;
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, Flags, Timeout, &length);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        Flags, Timeout, &copied);
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
+    const auto length = [&] {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, Flags, Timeout, &answer);
+        return static_cast<std::size_t>(answer);
+    };
+    std::wstring text;
+    for (std::size_t asked = length();;) {
+        text.assign(asked + 1, L'\0');
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                            Flags, Timeout, &copied);
+        text.resize(static_cast<std::size_t>(copied));
+        if (copied < asked)
+            return text;
+        const std::size_t now = length();
+        if (now <= copied)
+            return text;
+        asked = now;
+    }
 }
 
 std::wstring ClassName(HWND window) {
