@@ -9,6 +9,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <array>
@@ -30,91 +31,88 @@ QString Shown(const QList<EmojiRun>& runs) {
     return shown.join(u' ');
 }
 
+int Clusters(QStringView text) {
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    int count = 0;
+    while (clusters.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
 } // namespace
 
 class EmojiRunsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void runs_data() {
+    // Each kind: its runs, and how the controls draw it, laid out as they lay out text, between
+    // two letters: "colour", each cluster of a run one glyph of the colour face and the rest in
+    // text faces; "text", glyphs of text faces alone; "", not looked at (a sequence that no
+    // face draws whole).
+    void kinds_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("runs");
-        const auto row = [](const char* kind, const char32_t* text, const char* runs) {
-            QTest::newRow(kind) << Ucs4(text) << QString::fromLatin1(runs);
+        QTest::addColumn<QString>("drawn");
+        const auto row = [](const char* kind, const char32_t* text, const char* runs,
+                            const char* drawn) {
+            QTest::newRow(kind) << Ucs4(text) << QString::fromLatin1(runs)
+                                << QString::fromLatin1(drawn);
         };
-        row("emoji by default", U"a\U0001F600b", "1+2");
-        row("a skin-tone modifier", U"\U0001F44D\U0001F3FF", "0+4");
-        row("a ZWJ sequence with a modifier", U"\U0001F469\U0001F3FD\u200D\U0001F4BB", "0+7");
+        row("emoji by default", U"\U0001F600", "0+2", "colour");
+        row("a skin-tone modifier", U"\U0001F44D\U0001F3FF", "0+4", "colour");
+        row("a ZWJ sequence with a modifier", U"\U0001F469\U0001F3FD\u200D\U0001F4BB", "0+7",
+            "colour");
         row("a ZWJ sequence of text-default pictographs with VS16", U"\U0001F3C3\u200D\u2640\uFE0F",
-            "0+5");
+            "0+5", "colour");
         row("a kiss",
             U"\U0001F469\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F468\U0001F3FC",
-            "0+15");
-        row("a rainbow flag", U"\U0001F3F3\uFE0F\u200D\U0001F308", "0+6");
-        row("flags", U"\U0001F1F0\U0001F1F7\U0001F1E9\U0001F1EA", "0+8");
+            "0+15", "colour");
+        row("a rainbow flag", U"\U0001F3F3\uFE0F\u200D\U0001F308", "0+6", "colour");
+        row("a heart on fire", U"\u2764\uFE0F\u200D\U0001F525", "0+5", "colour");
+        row("a family", U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "0+11",
+            "colour");
+        row("people holding hands",
+            U"\U0001F9D1\U0001F3FD\u200D\U0001F91D\u200D\U0001F9D1\U0001F3FF", "0+12", "colour");
+        row("a flag", U"\U0001F1F0\U0001F1F7", "0+4", "colour");
+        row("flags", U"\U0001F1F0\U0001F1F7\U0001F1E9\U0001F1EA", "0+8", "colour");
         row("a tag sequence",
-            U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F", "0+14");
-        row("keycaps", U"1\uFE0F\u20E3 #\uFE0F\u20E3", "0+3 4+3");
-        row("text-default with VS16", U"\u2764\uFE0F \u263A\uFE0F \u2708\uFE0F", "0+2 3+2 6+2");
+            U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F", "0+14",
+            "colour");
+        row("a keycap", U"1\uFE0F\u20E3", "0+3", "colour");
+        row("a number sign keycap", U"#\uFE0F\u20E3", "0+3", "colour");
+        row("keycaps", U"1\uFE0F\u20E3 #\uFE0F\u20E3", "0+3 4+3", "colour");
+        row("a heart with VS16", U"\u2764\uFE0F", "0+2", "colour");
+        row("a smile with VS16", U"\u263A\uFE0F", "0+2", "colour");
+        row("an aeroplane with VS16", U"\u2708\uFE0F", "0+2", "colour");
+        row("text-default with VS16", U"\u2764\uFE0F \u263A\uFE0F \u2708\uFE0F", "0+2 3+2 6+2",
+            "colour");
+        row("a planet", U"\u263F", "", "text");
+        row("a sign", U"\u2640", "", "text");
+        row("a dingbat digit", U"\u2776", "", "text");
+        row("an arrow", U"\u2B46", "", "text");
+        row("a heart", U"\u2764", "", "text");
         row("text by default: planets, dingbat digits, arrows, a heart",
-            U"\u263F\u2640\u2641\u2642 \u2776\u2777 \u21DB \u2764", "");
-        row("a keycap without VS16", U"1\u20E3", "");
-        row("VS16 after a letter", U"a\uFE0F", "");
-        row("VS15 after an emoji-default character", U"\U0001F600\uFE0E", "");
-        row("VS15 after a text-default one", U"\u263A\uFE0E", "");
-        row("letters, digits, CJK", U"abc 123 中文", "");
+            U"\u263F\u2640\u2641\u2642 \u2776\u2777 \u21DB \u2764", "", "text");
+        row("a keycap without VS16", U"1\u20E3", "", "text");
+        row("VS16 after a letter", U"a\uFE0F", "", "text");
+        row("VS15 after an emoji-default character", U"\U0001F600\uFE0E", "", "text");
+        row("a smile with VS15", U"\u263A\uFE0E", "", "text");
+        row("letters, digits, CJK", U"abc 123 中文", "", "text");
         // Where the first character alone would be text:
-        row("a text-default modifier base with a modifier", U"\u261D\U0001F3FF", "0+3");
-        row("a ZWJ sequence without its VS16", U"\U0001F441\u200D\U0001F5E8", "0+5");
-        row("a tag sequence on a text-default base", U"\u263A\U000E0067\U000E007F", "0+5");
-        row("neighbours join", U"\U0001F680\U0001F680\u2764\uFE0F", "0+6");
+        row("a text-default modifier base with a modifier", U"\u261D\U0001F3FF", "0+3", "colour");
+        row("a ZWJ sequence without its VS16", U"\U0001F441\u200D\U0001F5E8", "0+5", "colour");
+        row("a tag sequence on a text-default base", U"\u263A\U000E0067\U000E007F", "0+5", "");
+        row("neighbours join", U"\U0001F680\U0001F680\u2764\uFE0F", "0+6", "colour");
+        row("after a letter", U"a\U0001F600b", "1+2", "colour");
     }
 
-    void runs() {
+    void kinds() {
         QFETCH(QString, text);
         QFETCH(QString, runs);
+        QFETCH(QString, drawn);
         QCOMPARE(Shown(EmojiRunsOf(text)), runs);
-    }
-
-    void drawn_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("glyphs");
-        const auto row = [](const char* kind, const char32_t* text, const char* glyphs) {
-            QTest::newRow(kind) << Ucs4(text) << QString::fromLatin1(glyphs);
-        };
-        row("a ZWJ sequence with a modifier", U"\U0001F469\U0001F3FD\u200D\U0001F4BB", "colour");
-        row("a kiss",
-            U"\U0001F469\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F468\U0001F3FC",
-            "colour");
-        row("a ZWJ sequence with VS16", U"\U0001F3C3\u200D\u2640\uFE0F", "colour");
-        row("a rainbow flag", U"\U0001F3F3\uFE0F\u200D\U0001F308", "colour");
-        row("a heart on fire", U"\u2764\uFE0F\u200D\U0001F525", "colour");
-        row("a skin-tone modifier", U"\U0001F44D\U0001F3FF", "colour");
-        row("a keycap", U"1\uFE0F\u20E3", "colour");
-        row("a number sign keycap", U"#\uFE0F\u20E3", "colour");
-        row("a heart with VS16", U"\u2764\uFE0F", "colour");
-        row("a smile with VS16", U"\u263A\uFE0F", "colour");
-        row("an aeroplane with VS16", U"\u2708\uFE0F", "colour");
-        row("emoji by default", U"\U0001F600", "colour");
-        row("a family", U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "colour");
-        row("people holding hands",
-            U"\U0001F9D1\U0001F3FD\u200D\U0001F91D\u200D\U0001F9D1\U0001F3FF", "colour");
-        row("a flag", U"\U0001F1F0\U0001F1F7", "colour");
-        row("a tag sequence",
-            U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F", "colour");
-        row("a planet", U"\u263F", "text");
-        row("a sign", U"\u2640", "text");
-        row("a dingbat digit", U"\u2776", "text");
-        row("an arrow", U"\u2B46", "text");
-        row("a heart", U"\u2764", "text");
-        row("a smile with VS15", U"\u263A\uFE0E", "text");
-    }
-
-    // Laid out as the controls lay out text, between two letters: one glyph of the colour face,
-    // or glyphs of text faces alone.
-    void drawn() {
-        QFETCH(QString, text);
-        QFETCH(QString, glyphs);
+        if (drawn.isEmpty())
+            return;
         QFont font;
         font.setFamilies(vcl::qt::FontFamilies(QStringLiteral("Tahoma")));
         font.setPixelSize(13);
@@ -124,16 +122,29 @@ class EmojiRunsTest : public QObject {
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
-        QStringList drawn;
-        for (const QGlyphRun& run : layout.lineAt(0).glyphRuns(1, int(text.size()))) {
-            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
-                drawn << run.rawFont().familyName();
+        // The faces of the glyphs that draw text[from, from + length).
+        const auto faces = [&](int from, int length) {
+            QStringList faces;
+            for (const QGlyphRun& run : layout.lineAt(0).glyphRuns(1 + from, length)) {
+                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                    faces << run.rawFont().familyName();
+            }
+            return faces;
+        };
+        const QString colour = vcl::qt::ColourEmojiFace();
+        if (drawn == QStringLiteral("text")) {
+            const QStringList all = faces(0, int(text.size()));
+            QVERIFY2(!all.isEmpty() && !all.contains(colour), qPrintable(all.join(u',')));
+            return;
         }
-        if (glyphs == QStringLiteral("colour"))
-            QCOMPARE(drawn, QStringList{vcl::qt::ColourEmojiFace()});
-        else
-            QVERIFY2(!drawn.isEmpty() && !drawn.contains(vcl::qt::ColourEmojiFace()),
-                     qPrintable(drawn.join(u',')));
+        int from = 0;
+        for (const EmojiRun& run : EmojiRunsOf(text)) {
+            QVERIFY(!faces(from, run.start - from).contains(colour));
+            QCOMPARE(faces(run.start, run.length),
+                     QStringList(Clusters(QStringView(text).mid(run.start, run.length)), colour));
+            from = run.start + run.length;
+        }
+        QVERIFY(!faces(from, int(text.size()) - from).contains(colour));
     }
 
     // Every fully-qualified emoji of emoji-test.txt is one run, the whole of it.

@@ -3,6 +3,7 @@
 // cut is safe, in texts longer than that), and run together past many cuts. For each text, at
 // three places, the same pixels; at every place between characters near the cut, the caret
 // where QLineEdit puts it; at every few pixels, a click landing where it lands in QLineEdit.
+// And a text after another whose pieces look alike but are drawn otherwise.
 #include "EditBoxPair.h"
 
 #include <QApplication>
@@ -90,6 +91,34 @@ class LineEditTextsTest : public QObject {
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
         // Double and triple clicks within 50 ms: the test waits that long between gestures.
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(50);
+    }
+
+    // A text laid out after another that has pieces of the same text, direction and context,
+    // in other emoji runs: a smiling face with variation selector 16 is an emoji run between
+    // two Hebrew letters in the first, and in the second one cluster with an Arabic number sign
+    // before it (so no emoji), which a bidi run cuts off.
+    void afterAnotherText() {
+        const QString filler = Repeated(QStringLiteral("z"), 250);
+        const QString first = filler + Ucs4(U"\u05D0\u263A\uFE0F\u05D0") + filler;
+        const QString second = filler + Ucs4(U"\u05D0\u0600\u263A\uFE0F\u05D0") + filler;
+        Pair pair(353);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QList<QImage> images;
+        // The caret a few letters past the Hebrew, which shows then.
+        pair.Apply([&](QLineEdit* each) {
+            each->setFocus();
+            each->setText(first);
+            each->setCursorPosition(int(filler.size()) + 8);
+            each->grab();
+            each->setText(second);
+            each->setCursorPosition(int(filler.size()) + 8);
+            images.append(each->grab().toImage());
+        });
+        if (images.first() != images.last()) {
+            images.first().save(QStringLiteral(SCREENSHOT_DIR "/after-another-qlineedit.png"));
+            images.last().save(QStringLiteral(SCREENSHOT_DIR "/after-another-edit.png"));
+        }
+        QVERIFY(images.first() == images.last());
     }
 
     void sameAsQLineEdit_data() {
