@@ -93,25 +93,37 @@ class LineEditTextsTest : public QObject {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(50);
     }
 
-    // A text laid out after another that has pieces of the same text, direction and context,
-    // in other emoji runs: a smiling face with variation selector 16 is an emoji run between
-    // two Hebrew letters in the first, and in the second one cluster with an Arabic number sign
-    // before it (so no emoji), which a bidi run cuts off.
-    void afterAnotherText() {
+    // A text laid out after another, as an edit gives it, where pieces of the same places or
+    // the same text are drawn otherwise: a letter replaced inside a piece; a smiling face with
+    // variation selector 16 that is an emoji run between two Hebrew letters in the first, and
+    // in the second one cluster with an Arabic number sign before it (so no emoji), which a
+    // bidi run cuts off.
+    void afterAnotherText_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
         const QString filler = Repeated(QStringLiteral("z"), 250);
-        const QString first = filler + Ucs4(U"\u05D0\u263A\uFE0F\u05D0") + filler;
-        const QString second = filler + Ucs4(U"\u05D0\u0600\u263A\uFE0F\u05D0") + filler;
+        QTest::newRow("a letter replaced") << filler + QStringLiteral("abcdef") + filler
+                                           << filler + QStringLiteral("abXdef") + filler;
+        QTest::newRow("in other emoji runs")
+            << filler + Ucs4(U"\u05D0\u263A\uFE0F\u05D0") + filler
+            << filler + Ucs4(U"\u05D0\u0600\u263A\uFE0F\u05D0") + filler;
+    }
+
+    void afterAnotherText() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
         Pair pair(353);
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
         QList<QImage> images;
-        // The caret a few letters past the Hebrew, which shows then.
+        // The caret a few letters past where the two differ, which shows then.
+        const int caret = 258;
         pair.Apply([&](QLineEdit* each) {
             each->setFocus();
             each->setText(first);
-            each->setCursorPosition(int(filler.size()) + 8);
+            each->setCursorPosition(caret);
             each->grab();
             each->setText(second);
-            each->setCursorPosition(int(filler.size()) + 8);
+            each->setCursorPosition(caret);
             images.append(each->grab().toImage());
         });
         if (images.first() != images.last()) {

@@ -81,17 +81,45 @@ void EachWithin(const QList<QTextLayout::FormatRange>& formats, int start, int e
 } // namespace
 
 QList<EmojiRun> EmojiRunsOf(QStringView text) {
+    return EmojiRunsOf(text, {}, 0);
+}
+
+int RunsKept(const QList<EmojiRun>& before, int same) {
+    // A boundary between clusters is decided by the characters up to the one after it (two
+    // units at most): one at a run's edge that many units inside the stretch kept is a
+    // boundary of the text too, and the clusters after it are found alike from there.
+    const int decided = same - 2;
+    int kept = 0;
+    for (const EmojiRun& run : before) {
+        if (run.start + run.length <= decided)
+            kept = run.start + run.length;
+        else if (run.start <= decided)
+            kept = run.start;
+        else
+            break;
+    }
+    return kept;
+}
+
+QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int same) {
+    const int from = RunsKept(before, same);
     QList<EmojiRun> runs;
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    for (const EmojiRun& run : before) {
+        if (run.start + run.length > from)
+            break;
+        runs.append(run);
+    }
+    const QStringView rest = text.mid(from);
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, rest.data(), rest.size());
     qsizetype start = 0;
     for (qsizetype end = clusters.toNextBoundary(); end != -1;
          start = end, end = clusters.toNextBoundary()) {
-        if (!IsEmojiCluster(text.mid(start, end - start)))
+        if (!IsEmojiCluster(rest.mid(start, end - start)))
             continue;
-        if (!runs.isEmpty() && runs.last().start + runs.last().length == start)
+        if (!runs.isEmpty() && runs.last().start + runs.last().length == from + start)
             runs.last().length += int(end - start);
         else
-            runs.append({int(start), int(end - start)});
+            runs.append({int(from + start), int(end - start)});
     }
     return runs;
 }
@@ -101,12 +129,17 @@ QString ColourEmojiFace() {
 }
 
 QList<QTextLayout::FormatRange> EmojiFormats(QStringView text) {
+    return EmojiFormats(EmojiRunsOf(text));
+}
+
+QList<QTextLayout::FormatRange> EmojiFormats(const QList<EmojiRun>& runs) {
     static const bool installed = QFontDatabase::hasFamily(ColourEmojiFace());
     QList<QTextLayout::FormatRange> formats;
     if (!installed)
         return formats;
     static const QTextCharFormat colourFace = ColourFaceAlone();
-    for (const EmojiRun& run : EmojiRunsOf(text))
+    formats.reserve(runs.size());
+    for (const EmojiRun& run : runs)
         formats.append({run.start, run.length, colourFace});
     return formats;
 }

@@ -33,6 +33,12 @@ struct EmojiRun {
 };
 
 QList<EmojiRun> EmojiRunsOf(QStringView text);
+// The same, for a text whose first `same` units are those of a text that had the runs
+// `before`: found again only from RunsKept(before, same) on (a long text edited near its end).
+QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int same);
+// Up to where such a text's runs are those of the text before: the last edge of those runs
+// that its first `same` units decide.
+int RunsKept(const QList<EmojiRun>& before, int same);
 
 // The face that draws emoji, in colour: the only face of an emoji run, and the last of every
 // control's fallback faces (Graphics.cpp).
@@ -41,6 +47,7 @@ QString ColourEmojiFace();
 // The formats that set text's emoji runs in the colour face alone; none where that face is not
 // installed (the fallback faces draw them, as before).
 QList<QTextLayout::FormatRange> EmojiFormats(QStringView text);
+QList<QTextLayout::FormatRange> EmojiFormats(const QList<EmojiRun>& runs);
 
 // The formats over text[start, end), counted from `start`, of formats in order and apart.
 QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRange>& formats,

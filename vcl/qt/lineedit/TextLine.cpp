@@ -234,10 +234,33 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
     return shape;
 }
 
+std::shared_ptr<const TextLine::Shape>
+TextLine::FindShape(QStringView text, int level, const QString& context,
+                    const QList<QTextLayout::FormatRange>& formats, int start, int end) {
+    // Built in place: a long line may have thousands of pieces to find.
+    QString key;
+    key.reserve(context.size() + text.size() + 8);
+    key += QChar(level % 2 ? u'R' : u'L');
+    key += context;
+    key += u'|';
+    key += text;
+    key += u'|';
+    AppendPlaces(key, formats, start, end);
+    std::shared_ptr<const Shape>& shape = shapes_[key];
+    if (!shape)
+        shape = NewShape(text.toString(), DirectionOf(level), context,
+                         FormatsWithin(formats, start, end));
+    return shape;
+}
+
 void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+    // The pieces before, to take the shapes of those that an edit left as they were.
+    QList<Piece> before;
+    before.swap(pieces_);
     if (font != font_) {
         shapes_.clear();
         inkHeights_.clear();
+        before.clear();
     }
     font_ = font;
     direction_ = direction;
@@ -252,7 +275,14 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     if (text.size() > PieceCuts::Longest && !text.contains(u'\t'))
         bidi = ResolveBidi(text, direction);
     const bool whole = bidi.runs.isEmpty() || bidi.explicitFormatting;
-    const QList<QTextLayout::FormatRange> emoji = EmojiFormats(text);
+    const int same =
+        int(std::mismatch(text.cbegin(), text.cend(), text_.cbegin(), text_.cend()).first -
+            text.cbegin());
+    // Up to here the text, and the emoji runs over it, are as before.
+    const int unchanged = RunsKept(emojiRuns_, same);
+    emojiRuns_ = EmojiRunsOf(text, emojiRuns_, same);
+    text_ = text;
+    const QList<QTextLayout::FormatRange> emoji = EmojiFormats(emojiRuns_);
     if (whole) {
         bidi.runs = {{0, length_, paragraphLevel}};
         bidi.visualOrder = {0};
@@ -261,12 +291,12 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         items_ = ItemsOf(text, bidi.runs, emoji);
     }
 
-    QHash<QString, std::shared_ptr<const Shape>> shapes;
     QHash<QString, int> inkHeights;
     inkHeight_ = 0;
     QList<qsizetype> firstPieceOfRun(bidi.runs.size() + 1, 0);
-    pieces_.clear();
     itemMetrics_.clear();
+    pieces_.reserve(before.size());
+    qsizetype previous = 0; // in before
     QList<int> ends;
     for (int item = 0; item < items_.size(); ++item) {
         const TextItem& each = items_[item];
@@ -287,22 +317,19 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
                                         : ScriptContext(text, each, start, end);
             if (start == each.start)
                 firstContext = context;
-            // Built in place: a long line has a key for each of its thousands of pieces.
-            QString key;
-            key.reserve(context.size() + pieceText.size() + 8);
-            key += QChar(each.level % 2 ? u'R' : u'L');
-            key += context;
-            key += u'|';
-            key += pieceText;
-            key += u'|';
-            AppendPlaces(key, emoji, start, end);
-            std::shared_ptr<const Shape>& shape = shapes[key];
+            // A piece that the edit left as it was, in its place, keeps its shape.
+            while (previous < before.size() && before[previous].start < start)
+                ++previous;
+            std::shared_ptr<const Shape> shape;
+            if (end <= unchanged && previous < before.size()) {
+                const Piece& was = before[previous];
+                if (was.start == start && was.End() == end && was.level % 2 == each.level % 2 &&
+                    was.context == context)
+                    shape = was.shape;
+            }
             if (!shape)
-                shape = shapes_.value(key);
-            if (!shape)
-                shape = NewShape(pieceText.toString(), itemDirection, context,
-                                 FormatsWithin(emoji, start, end));
-            pieces_.append({start, end - start, each.level, item, 0, shape});
+                shape = FindShape(pieceText, each.level, context, emoji, start, end);
+            pieces_.append({start, end - start, each.level, item, 0, context, shape});
             metrics.ascent = qMax(metrics.ascent, shape->ascent);
             metrics.descent = qMax(metrics.descent, shape->descent);
             metrics.glyphs += shape->glyphs;
@@ -319,7 +346,10 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
             inkHeight_ = qMax(inkHeight_, UnsplitInkHeight(text, item, firstContext, inkHeights));
         firstPieceOfRun[each.run + 1] = pieces_.size();
     }
-    shapes_ = std::move(shapes);
+    // Those that no piece has, once they are as many as the pieces.
+    before.clear();
+    if (shapes_.size() > 2 * pieces_.size() + 64)
+        shapes_.removeIf([](const auto& each) { return each.value().use_count() == 1; });
     inkHeights_ = std::move(inkHeights);
 
     // Left to right: the runs in visual order, the pieces of a right-to-left run backwards.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vcl/qt/EmojiRuns.h"
 #include "vcl/qt/lineedit/PieceCuts.h"
 #include "vcl/qt/lineedit/TextItems.h"
 
@@ -90,6 +91,7 @@ class TextLine {
         int level = 0;
         int item = 0; // the item of QTextEngine's it is part of (TextItems.h)
         qreal x = 0;
+        QString context; // as asked for (NewShape may lay the piece out without it)
         std::shared_ptr<const Shape> shape;
 
         int End() const { return start + length; }
@@ -99,6 +101,11 @@ class TextLine {
     std::shared_ptr<const Shape> NewShape(const QString& text, Qt::LayoutDirection direction,
                                           const QString& context,
                                           QList<QTextLayout::FormatRange> formats) const;
+    // The shape of the piece `text`, the line's [start, end), laid out in the direction of
+    // `level` behind `context`, with the line's `formats` over it: from shapes_, or new.
+    std::shared_ptr<const Shape> FindShape(QStringView text, int level, const QString& context,
+                                           const QList<QTextLayout::FormatRange>& formats,
+                                           int start, int end);
     // The piece that holds the character at `index`.
     qsizetype PieceOf(int index) const;
     // The piece whose caret stands for `index`: at a boundary between runs, the one that goes
@@ -144,11 +151,15 @@ class TextLine {
     QList<qsizetype> visual_; // indexes into pieces_, from left to right
     // Piece starts inside a cluster of the whole line: the places between characters around.
     QHash<int, std::pair<int, int>> splitClusters_;
-    // By the pieces' texts, directions, contexts and formats.
+    // By the pieces' texts, directions, contexts and formats: the pieces' own, and earlier
+    // pieces' until it holds twice as many as there are pieces.
     QHash<QString, std::shared_ptr<const Shape>> shapes_;
     // Of the texts of items that formats split, by text and by their distinct clusters.
     QHash<QString, int> inkHeights_;
     PieceCuts cuts_;
+    // The text before, and its emoji runs: found again only after what an edit kept.
+    QString text_;
+    QList<EmojiRun> emojiRuns_;
     QFont font_;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     bool bidirectional_ = false; // as QTextEngine's hasBidi
