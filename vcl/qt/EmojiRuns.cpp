@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <bitset>
 
 namespace vcl::qt {
 namespace {
@@ -54,6 +55,38 @@ bool IsEmojiCluster(QStringView text) {
             return true; // a tag sequence
     }
     return Has(first, UCHAR_EMOJI_PRESENTATION);
+}
+
+// Whether any cluster of text may be shown as emoji, by the characters one can start with
+// (IsEmojiCluster): letters of most scripts, and digits without a variation selector 16, are
+// passed over without finding clusters.
+bool MayHoldEmoji(QStringView text) {
+    struct Starts {
+        std::bitset<256> latin1; // of the characters up to U+00FF, those that may start one
+        char16_t above = 0;      // the first after U+00FF that may
+    };
+    static const Starts starts = [] {
+        Starts starts;
+        const auto mayStart = [](char32_t c) {
+            return Has(c, UCHAR_EMOJI) || Has(c, UCHAR_EXTENDED_PICTOGRAPHIC);
+        };
+        for (char32_t c = 0; c < 256; ++c)
+            starts.latin1[c] = mayStart(c);
+        char32_t c = 256;
+        while (!mayStart(c))
+            ++c;
+        starts.above = char16_t(c);
+        return starts;
+    }();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= starts.above)
+            return true; // surrogates among them
+        if (unit < 256 && starts.latin1[unit] &&
+            (unit >= 0x80 || (i + 1 < text.size() && text[i + 1] == QChar(EmojiSelector))))
+            return true;
+    }
+    return false;
 }
 
 QTextCharFormat ColourFaceAlone() {
@@ -110,6 +143,8 @@ QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int
         runs.append(run);
     }
     const QStringView rest = text.mid(from);
+    if (!MayHoldEmoji(rest))
+        return runs;
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, rest.data(), rest.size());
     qsizetype start = 0;
     for (qsizetype end = clusters.toNextBoundary(); end != -1;
