@@ -103,6 +103,7 @@ class EmojiRunsTest : public QObject {
         row("a text-default modifier base with a modifier", U"\u261D\U0001F3FF", "0+3", "colour");
         row("a ZWJ sequence without its VS16", U"\U0001F441\u200D\U0001F5E8", "0+5", "colour");
         row("a tag sequence on a text-default base", U"\u263A\U000E0067\U000E007F", "0+5", "");
+        row("a ZWJ sequence of Latin-1 pictographs", U"\u00A9\u200D\u00AE", "0+3", "");
         row("neighbours join", U"\U0001F680\U0001F680\u2764\uFE0F", "0+6", "colour");
         row("after a letter", U"a\U0001F600b", "1+2", "colour");
     }
@@ -112,6 +113,13 @@ class EmojiRunsTest : public QObject {
         QFETCH(QString, runs);
         QFETCH(QString, drawn);
         QCOMPARE(Shown(EmojiRunsOf(text)), runs);
+        // The same behind a long stretch of letters, which is looked over before its clusters
+        // are found.
+        const QString letters(1100, u'z');
+        QList<EmojiRun> behind = EmojiRunsOf(text);
+        for (EmojiRun& run : behind)
+            run.start += int(letters.size());
+        QCOMPARE(Shown(EmojiRunsOf(letters + text)), Shown(behind));
         if (drawn.isEmpty())
             return;
         QFont font;

@@ -57,36 +57,31 @@ bool IsEmojiCluster(QStringView text) {
     return Has(first, UCHAR_EMOJI_PRESENTATION);
 }
 
-// Whether any cluster of text may be shown as emoji, by the characters one can start with
-// (IsEmojiCluster): letters of most scripts, and digits without a variation selector 16, are
-// passed over without finding clusters.
+// Whether any cluster of text may be shown as emoji, by the characters that can start one
+// (IsEmojiCluster): letters of most scripts are passed over without finding clusters. Of ASCII,
+// only a keycap's base starts one, with a variation selector 16 after it, which counts.
 bool MayHoldEmoji(QStringView text) {
     struct Starts {
-        std::bitset<256> latin1; // of the characters up to U+00FF, those that may start one
+        std::bitset<128> latin1; // of U+0080 to U+00FF, those that may start one
         char16_t above = 0;      // the first after U+00FF that may
     };
     static const Starts starts = [] {
-        Starts starts;
         const auto mayStart = [](char32_t c) {
             return Has(c, UCHAR_EMOJI) || Has(c, UCHAR_EXTENDED_PICTOGRAPHIC);
         };
-        for (char32_t c = 0; c < 256; ++c)
-            starts.latin1[c] = mayStart(c);
-        char32_t c = 256;
+        Starts starts;
+        for (char32_t c = 0x80; c < 0x100; ++c)
+            starts.latin1[c - 0x80] = mayStart(c);
+        char32_t c = 0x100;
         while (!mayStart(c))
             ++c;
         starts.above = char16_t(c);
         return starts;
     }();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit >= starts.above)
-            return true; // surrogates among them
-        if (unit < 256 && starts.latin1[unit] &&
-            (unit >= 0x80 || (i + 1 < text.size() && text[i + 1] == QChar(EmojiSelector))))
-            return true;
-    }
-    return false;
+    return std::any_of(text.cbegin(), text.cend(), [](QChar each) {
+        const char16_t unit = each.unicode();
+        return unit >= starts.above || (unit >= 0x80 && unit < 0x100 && starts.latin1[unit - 0x80]);
+    });
 }
 
 QTextCharFormat ColourFaceAlone() {
@@ -143,7 +138,11 @@ QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int
         runs.append(run);
     }
     const QStringView rest = text.mid(from);
-    if (!MayHoldEmoji(rest))
+    // A long text (a paste, the rest of one after an edit) is looked over first; a short one
+    // is found through at once, so that the controls' first texts leave MayHoldEmoji's table
+    // (a pass over a few thousand characters' properties) for later.
+    constexpr qsizetype LongText = 1024;
+    if (rest.size() > LongText && !MayHoldEmoji(rest))
         return runs;
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, rest.data(), rest.size());
     qsizetype start = 0;
