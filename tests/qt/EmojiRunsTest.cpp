@@ -112,11 +112,12 @@ class EmojiRunsTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, runs);
         QFETCH(QString, drawn);
-        QCOMPARE(Shown(EmojiRunsOf(text)), runs);
+        const QList<EmojiRun> found = EmojiRunsOf(text);
+        QCOMPARE(Shown(found), runs);
         // The same behind a long stretch of letters, which is looked over before its clusters
         // are found.
         const QString letters(1100, u'z');
-        QList<EmojiRun> behind = EmojiRunsOf(text);
+        QList<EmojiRun> behind = found;
         for (EmojiRun& run : behind)
             run.start += int(letters.size());
         QCOMPARE(Shown(EmojiRunsOf(letters + text)), Shown(behind));
@@ -147,7 +148,7 @@ class EmojiRunsTest : public QObject {
             return;
         }
         int from = 0;
-        for (const EmojiRun& run : EmojiRunsOf(text)) {
+        for (const EmojiRun& run : found) {
             QVERIFY(!faces(from, run.start - from).contains(colour));
             QCOMPARE(faces(run.start, run.length),
                      QStringList(Clusters(QStringView(text).mid(run.start, run.length)), colour));
@@ -172,6 +173,7 @@ class EmojiRunsTest : public QObject {
             QString(),           QStringLiteral("z"), Ucs4(U"\u200D\U0001F469"),
             Ucs4(U"\U0001F3FF"), Ucs4(U"\U0001F1F0"), Ucs4(U"\uFE0F"),
             Ucs4(U"\uFE0E"),     Ucs4(U"\u20E3")};
+        const QList<EmojiRun> before = EmojiRunsOf(text);
         for (int at = 0; at <= text.size(); ++at) {
             for (const QString& edit : edits) {
                 const QString typed = text.left(at) + edit + text.mid(at);
@@ -179,8 +181,8 @@ class EmojiRunsTest : public QObject {
                 for (const QString& after : {typed, deleted}) {
                     const auto same =
                         std::mismatch(text.cbegin(), text.cend(), after.cbegin(), after.cend());
-                    const int kept = int(same.first - text.cbegin());
-                    QVERIFY2(EmojiRunsOf(after, EmojiRunsOf(text), kept) == EmojiRunsOf(after),
+                    const int kept = vcl::qt::RunsKept(before, int(same.first - text.cbegin()));
+                    QVERIFY2(EmojiRunsOf(after, before, kept) == EmojiRunsOf(after),
                              qPrintable(QStringLiteral("at %1: %2").arg(at).arg(after)));
                 }
             }

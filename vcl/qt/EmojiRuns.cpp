@@ -129,15 +129,14 @@ int RunsKept(const QList<EmojiRun>& before, int same) {
     return kept;
 }
 
-QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int same) {
-    const int from = RunsKept(before, same);
+QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int kept) {
     QList<EmojiRun> runs;
     for (const EmojiRun& run : before) {
-        if (run.start + run.length > from)
+        if (run.start + run.length > kept)
             break;
         runs.append(run);
     }
-    const QStringView rest = text.mid(from);
+    const QStringView rest = text.mid(kept);
     // A long text (a paste, the rest of one after an edit) is looked over first; a short one
     // is found through at once, so that the controls' first texts leave MayHoldEmoji's table
     // (a pass over a few thousand characters' properties) for later.
@@ -150,10 +149,10 @@ QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int
          start = end, end = clusters.toNextBoundary()) {
         if (!IsEmojiCluster(rest.mid(start, end - start)))
             continue;
-        if (!runs.isEmpty() && runs.last().start + runs.last().length == from + start)
+        if (!runs.isEmpty() && runs.last().start + runs.last().length == kept + start)
             runs.last().length += int(end - start);
         else
-            runs.append({int(from + start), int(end - start)});
+            runs.append({int(kept + start), int(end - start)});
     }
     return runs;
 }

@@ -33,12 +33,12 @@ struct EmojiRun {
 };
 
 QList<EmojiRun> EmojiRunsOf(QStringView text);
-// The same, for a text whose first `same` units are those of a text that had the runs
-// `before`: found again only from RunsKept(before, same) on (a long text edited near its end).
-QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int same);
-// Up to where such a text's runs are those of the text before: the last edge of those runs
-// that its first `same` units decide.
+// For a text whose first `same` units are those of a text that had the runs `before`: up to
+// where its runs are those, the last edge of them that those units decide.
 int RunsKept(const QList<EmojiRun>& before, int same);
+// The runs of such a text, found again only from `kept` (RunsKept) on: a long text edited near
+// its end.
+QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int kept);
 
 // The face that draws emoji, in colour: the only face of an emoji run, and the last of every
 // control's fallback faces (Graphics.cpp).

@@ -280,7 +280,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
             text.cbegin());
     // Up to here the text, and the emoji runs over it, are as before.
     const int unchanged = RunsKept(emojiRuns_, same);
-    emojiRuns_ = EmojiRunsOf(text, emojiRuns_, same);
+    emojiRuns_ = EmojiRunsOf(text, emojiRuns_, unchanged);
     text_ = text;
     const QList<QTextLayout::FormatRange> emoji = EmojiFormats(emojiRuns_);
     if (whole) {
