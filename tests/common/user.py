@@ -32,16 +32,17 @@ STARTUP_FAILURES = {
 PATIENCE = float(os.environ.get("TEST_PATIENCE", "1"))
 
 
-def wait_for(condition, timeout, what):
+def wait_for(condition, timeout, what, seen=None):
     """Polls condition until it returns something true; fails after timeout seconds (times
-    PATIENCE)."""
+    PATIENCE), telling what seen() returns then."""
     deadline = time.monotonic() + timeout * PATIENCE
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout * PATIENCE:g} s waiting for {what}")
+            message = f"timed out after {timeout * PATIENCE:g} s waiting for {what}"
+            raise AssertionError(message + (f"; seen: {seen()!r}" if seen else ""))
         time.sleep(0.1)
 
 

@@ -87,6 +87,11 @@ class PopupTest(unittest.TestCase):
         return subprocess.run(["ibus", *args], env=self.ibus_env, capture_output=True,
                               text=True).stdout.strip()
 
+    def seen(self):
+        """The edit box's text and which control has the focus, for a failure's message."""
+        return (self.program.edit_text(), self.program.focused(pyatspi.ROLE_TEXT),
+                self.program.focused(pyatspi.ROLE_PUSH_BUTTON))
+
     def keeps_the_edit_focus(self):
         for _ in range(5):  # a paint of the form would give the button the focus at once
             self.assertTrue(self.program.focused(pyatspi.ROLE_TEXT))
@@ -97,7 +102,8 @@ class PopupTest(unittest.TestCase):
             with self.subTest(place), clipboard_holding(PLANET_ROW):
                 self.ibus("engine", "xkb:us::eng")
                 run("xdotool", "key", "ctrl+a", "ctrl+v", *keys)
-                wait_for(lambda: self.program.edit_text() == before + after, 5, "the text")
+                wait_for(lambda: self.program.edit_text() == before + after, 5, "the text",
+                         self.seen)
                 edit = self.program.control(pyatspi.ROLE_TEXT).queryText()
                 caret = edit.caretOffset
                 # The engine answers "cancelled" yet switches (IBus 1.5.27).
@@ -124,7 +130,7 @@ class PopupTest(unittest.TestCase):
                         screenshot(self.window, f"composing-{number + 1}.png", frame=True)
                 run("xdotool", "key", "space")
                 wait_for(lambda: self.program.edit_text() == before + "\u4F60\u597D" + after, 5,
-                         "the committed characters")
+                         "the committed characters", self.seen)
                 # IBus 1.5.27 (Debian 12) closes its window here; 1.5.32 (Debian 13) keeps a small
                 # one at the caret, even after Escape: the focus must stay either way.
                 run("xdotool", "key", "Escape")
