@@ -22,11 +22,11 @@ TForm::TForm(TComponent* AOwner, const std::string& className, std::string_view 
 TForm::~TForm() = default;
 
 UnicodeString TForm::Caption() const {
-    return vcl::platform::FormCaption(Handle());
+    return vcl::platform::WindowText(Handle());
 }
 
 void TForm::SetCaption(const UnicodeString& caption) {
-    vcl::platform::SetFormCaption(Handle(), caption);
+    vcl::platform::ReplaceWindowText(Handle(), caption);
 }
 
 void TForm::SetClientWidth(int width) {

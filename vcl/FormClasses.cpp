@@ -100,6 +100,19 @@ PropertyTable Concat(PropertyTable table,
     return table;
 }
 
+// A button-like control's caption, place in the tab order and click handler.
+PropertyTable ButtonControlProperties() {
+    return Concat(
+        ControlProperties(),
+        {
+            Property<TButtonControl>(
+                "Caption", [](TButtonControl& b, const Value& v) { b.SetCaption(v.Text()); }),
+            TabOrderProperty(),
+            Property<TButtonControl>(
+                "OnClick", [](TButtonControl& b, const Value& v) { b.OnClick = v.Handler(); }),
+        });
+}
+
 template <class T> TComponent* Create(TComponent* owner) {
     return new T(owner);
 }
@@ -148,16 +161,7 @@ const std::map<std::string, ComponentClass>& ComponentClasses() {
                      Property<TEdit>("Text", [](TEdit& e, const Value& v) { e.SetText(v.Text()); }),
                      TabOrderProperty(),
                  })}},
-        {"TButton",
-         {Create<TButton>,
-          Concat(ControlProperties(),
-                 {
-                     Property<TButton>("Caption",
-                                       [](TButton& b, const Value& v) { b.SetCaption(v.Text()); }),
-                     TabOrderProperty(),
-                     Property<TButton>("OnClick",
-                                       [](TButton& b, const Value& v) { b.OnClick = v.Handler(); }),
-                 })}},
+        {"TButton", {Create<TButton>, ButtonControlProperties()}},
         {"TTimer",
          {Create<TTimer>,
           {

@@ -23,6 +23,7 @@
 
 class TApplication;
 class TButton;
+class TButtonControl;
 class TComponent;
 class TEdit;
 class TForm;
@@ -72,14 +73,13 @@ void SetWindowFont(TWindowHandle window, const TFont& font);
 void FocusWindow(TWindowHandle window);
 bool WindowFocused(TWindowHandle window);
 
-// ---- Buttons, edit boxes and labels ----
+// The text of any window that has one: a form's title, a button's or a label's caption, an edit
+// box's text. Replacing an edit box's text shows the new text's beginning.
+UnicodeString WindowText(TWindowHandle window);
+void ReplaceWindowText(TWindowHandle window, const UnicodeString& text);
 
-UnicodeString ButtonCaption(TWindowHandle button);
-void SetButtonCaption(TWindowHandle button, const UnicodeString& caption);
+// ---- Edit boxes and labels ----
 
-UnicodeString EditText(TWindowHandle edit);
-// Replaces the text and shows its beginning.
-void SetEditText(TWindowHandle edit, const UnicodeString& text);
 // The height that fits a line of text in the edit box's font, with its edge and margins.
 int EditNaturalHeight(TWindowHandle edit);
 
@@ -88,8 +88,6 @@ struct Size {
     int Height = 0;
 };
 
-UnicodeString LabelCaption(TWindowHandle label);
-void SetLabelCaption(TWindowHandle label, const UnicodeString& caption);
 // The size of the label's caption in its font.
 Size LabelNaturalSize(TWindowHandle label);
 
@@ -100,8 +98,6 @@ Size LabelNaturalSize(TWindowHandle label);
 // its windowed controls) through vcl::core::SurfacePainted.
 TWindowHandle NewFormWindow(TForm& form);
 
-UnicodeString FormCaption(TWindowHandle form);
-void SetFormCaption(TWindowHandle form, const UnicodeString& caption);
 // Sizes the window so that its client area is width × height.
 void SetFormClientSize(TWindowHandle form, int width, int height);
 // Paints the form's surface in the system colour.
@@ -146,8 +142,9 @@ namespace vcl::core {
 
 // ==== What the core offers a backend (defined by the core) ====
 
-// A click with the mouse, Space or Enter on the button: raises its OnClick.
-void ButtonClicked(TButton& button);
+// A click with the mouse, Space or Enter on a button or another button-like control (after
+// the control changed its own state, as a check box toggles): raises its OnClick.
+void ButtonClicked(TButtonControl& button);
 
 // Part of the form's own surface, outside its windowed controls, was painted: raises OnPaint.
 void SurfacePainted(TForm& form);

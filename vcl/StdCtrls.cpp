@@ -3,22 +3,22 @@
 #include "vcl/Events.h"
 #include "vcl/Platform.h"
 
-TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+UnicodeString TButtonControl::Caption() const {
+    return vcl::platform::WindowText(Handle());
+}
+
+void TButtonControl::SetCaption(const UnicodeString& caption) {
+    vcl::platform::ReplaceWindowText(Handle(), caption);
+}
+
+void TButtonControl::Click() {
+    vcl::RaiseEvent(OnClick, this);
+}
+
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
     SetHandle(vcl::platform::NewButtonWindow(*this, AOwner));
     SetWidth(75);
     SetHeight(25);
-}
-
-UnicodeString TButton::Caption() const {
-    return vcl::platform::ButtonCaption(Handle());
-}
-
-void TButton::SetCaption(const UnicodeString& caption) {
-    vcl::platform::SetButtonCaption(Handle(), caption);
-}
-
-void TButton::Click() {
-    vcl::RaiseEvent(OnClick, this);
 }
 
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
@@ -28,11 +28,11 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 UnicodeString TEdit::Text() const {
-    return vcl::platform::EditText(Handle());
+    return vcl::platform::WindowText(Handle());
 }
 
 void TEdit::SetText(const UnicodeString& text) {
-    vcl::platform::SetEditText(Handle(), text);
+    vcl::platform::ReplaceWindowText(Handle(), text);
 }
 
 void TEdit::Loaded() {
@@ -45,11 +45,11 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
 }
 
 UnicodeString TLabel::Caption() const {
-    return vcl::platform::LabelCaption(Handle());
+    return vcl::platform::WindowText(Handle());
 }
 
 void TLabel::SetCaption(const UnicodeString& caption) {
-    vcl::platform::SetLabelCaption(Handle(), caption);
+    vcl::platform::ReplaceWindowText(Handle(), caption);
     AdjustSize();
 }
 
@@ -66,6 +66,6 @@ void TLabel::AdjustSize() {
     SetHeight(size.Height);
 }
 
-void vcl::core::ButtonClicked(TButton& button) {
+void vcl::core::ButtonClicked(TButtonControl& button) {
     button.Click();
 }

@@ -2,16 +2,25 @@
 
 #include "vcl/Controls.h"
 
-class TButton : public TWinControl {
+// What every control clicked as a button is clicked has: a caption, and OnClick, raised by a
+// click with the mouse, Space or Enter. A kind of button adds its own state (a check box's
+// Checked) and its own window.
+class TButtonControl : public TWinControl {
   public:
-    explicit TButton(TComponent* AOwner);
-
     UnicodeString Caption() const;
     void SetCaption(const UnicodeString& caption);
 
-    // Raises OnClick, as a click with the mouse or Space on the focused button does.
+    // Raises OnClick, as a click with the mouse or Space on the focused control does.
     void Click();
     TNotifyEvent OnClick;
+
+  protected:
+    using TWinControl::TWinControl;
+};
+
+class TButton : public TButtonControl {
+  public:
+    explicit TButton(TComponent* AOwner);
 };
 
 // A single-line edit box with no limit on its length.

@@ -156,32 +156,16 @@ bool WindowFocused(TWindowHandle window) {
     return headless::focused == window;
 }
 
-UnicodeString ButtonCaption(TWindowHandle button) {
-    return button->text;
+UnicodeString WindowText(TWindowHandle window) {
+    return window->text;
 }
 
-void SetButtonCaption(TWindowHandle button, const UnicodeString& caption) {
-    button->text = caption;
-}
-
-UnicodeString EditText(TWindowHandle edit) {
-    return edit->text;
-}
-
-void SetEditText(TWindowHandle edit, const UnicodeString& text) {
-    edit->text = text;
+void ReplaceWindowText(TWindowHandle window, const UnicodeString& text) {
+    window->text = text;
 }
 
 int EditNaturalHeight(TWindowHandle edit) {
     return headless::CharacterHeight(*edit) + 8;
-}
-
-UnicodeString LabelCaption(TWindowHandle label) {
-    return label->text;
-}
-
-void SetLabelCaption(TWindowHandle label, const UnicodeString& caption) {
-    label->text = caption;
 }
 
 Size LabelNaturalSize(TWindowHandle label) {
@@ -191,14 +175,6 @@ Size LabelNaturalSize(TWindowHandle label) {
 
 TWindowHandle NewFormWindow(TForm& /*form*/) {
     return new Window;
-}
-
-UnicodeString FormCaption(TWindowHandle form) {
-    return form->text;
-}
-
-void SetFormCaption(TWindowHandle form, const UnicodeString& caption) {
-    form->text = caption;
 }
 
 void SetFormClientSize(TWindowHandle form, int width, int height) {

@@ -1,11 +1,23 @@
 #include "vcl/Platform.h"
 
 #include "vcl/qt/Graphics.h"
+#include "vcl/qt/QtText.h"
 #include "vcl/qt/SystemColours.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 using namespace vcl::qt;
+
+namespace {
+
+// A control's text is its widget's property "text" (QAbstractButton's, QLabel's, QLineEdit's);
+// a form's, which has none, is its window title.
+const char* TextProperty(const QWidget& window) {
+    return window.metaObject()->indexOfProperty("text") >= 0 ? "text" : "windowTitle";
+}
+
+} // namespace
 
 namespace vcl::platform {
 
@@ -33,6 +45,16 @@ void FocusWindow(TWindowHandle window) {
 
 bool WindowFocused(TWindowHandle window) {
     return window->hasFocus();
+}
+
+UnicodeString WindowText(TWindowHandle window) {
+    return ToUnicodeString(window->property(TextProperty(*window)).toString());
+}
+
+void ReplaceWindowText(TWindowHandle window, const UnicodeString& text) {
+    window->setProperty(TextProperty(*window), ToQString(text));
+    if (auto* lineEdit = qobject_cast<QLineEdit*>(window))
+        lineEdit->setCursorPosition(0); // QLineEdit leaves the caret at the end of a new text
 }
 
 } // namespace vcl::platform

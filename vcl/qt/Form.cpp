@@ -2,7 +2,6 @@
 
 #include "vcl/Forms.h"
 #include "vcl/qt/PopupExposures.h"
-#include "vcl/qt/QtText.h"
 #include "vcl/qt/SystemColours.h"
 
 #include <QAccessible>
@@ -93,14 +92,6 @@ TWindowHandle NewFormWindow(TForm& form) {
     static const bool accessibleAsWindow = (QAccessible::installFactory(FormAccessible), true);
     Q_UNUSED(accessibleAsWindow);
     return new qt::FormWindow(form);
-}
-
-UnicodeString FormCaption(TWindowHandle form) {
-    return qt::ToUnicodeString(form->windowTitle());
-}
-
-void SetFormCaption(TWindowHandle form, const UnicodeString& caption) {
-    form->setWindowTitle(qt::ToQString(caption));
 }
 
 void SetFormClientSize(TWindowHandle form, int width, int height) {

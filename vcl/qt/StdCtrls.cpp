@@ -1,7 +1,17 @@
+// The controls on Qt's widgets. What a new control meets:
+// - A click is reported from the widget's clicked signal, not toggled: clicked comes from a
+//   click (the mouse, Space, Enter where the widget takes it), after a check box toggled;
+//   toggled comes from setChecked in code too, which raises no OnClick, as on Windows.
+// - Every window's text is its widget's property "text" (Controls.cpp): QAbstractButton, QLabel
+//   and QLineEdit need nothing more.
+// - Colours are palette roles, which each widget takes as Qt's own do (ThemeColoursTest).
+// - The application's style draws emoji in captions whole (EmojiTextStyle); a size measured
+//   from a caption adds EmojiTextSizeChange, as the label's does.
+
 #include "vcl/Platform.h"
 
+#include "vcl/StdCtrls.h"
 #include "vcl/qt/EmojiTextStyle.h"
-#include "vcl/qt/QtText.h"
 #include "vcl/qt/lineedit/AccessibleLineEdit.h"
 #include "vcl/qt/lineedit/LineEdit.h"
 #include "vcl/qt/lineedit/TextGeometry.h"
@@ -16,12 +26,6 @@ using namespace vcl::qt;
 
 namespace {
 
-QPushButton* ButtonWidget(TWindowHandle button) {
-    return static_cast<QPushButton*>(button);
-}
-QLineEdit* EditWidget(TWindowHandle edit) {
-    return static_cast<QLineEdit*>(edit);
-}
 QLabel* LabelWidget(TWindowHandle label) {
     return static_cast<QLabel*>(label);
 }
@@ -40,14 +44,6 @@ TWindowHandle NewButtonWindow(TButton& button, TComponent* /*owner*/) {
     return pushButton;
 }
 
-UnicodeString ButtonCaption(TWindowHandle button) {
-    return ToUnicodeString(ButtonWidget(button)->text());
-}
-
-void SetButtonCaption(TWindowHandle button, const UnicodeString& caption) {
-    ButtonWidget(button)->setText(ToQString(caption));
-}
-
 // QLineEdit's two shortcomings worked around (vcl/qt/lineedit/): LineEdit stays idle under
 // heavy text, and screen readers get its text in characters.
 TWindowHandle NewEditWindow(TEdit& /*edit*/, TComponent* /*owner*/) {
@@ -59,16 +55,6 @@ TWindowHandle NewEditWindow(TEdit& /*edit*/, TComponent* /*owner*/) {
                    }});
     lineEdit->setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
     return lineEdit;
-}
-
-UnicodeString EditText(TWindowHandle edit) {
-    return ToUnicodeString(EditWidget(edit)->text());
-}
-
-void SetEditText(TWindowHandle edit, const UnicodeString& text) {
-    QLineEdit* lineEdit = EditWidget(edit);
-    lineEdit->setText(ToQString(text));
-    lineEdit->setCursorPosition(0);
 }
 
 int EditNaturalHeight(TWindowHandle edit) {
@@ -83,14 +69,6 @@ TWindowHandle NewLabelWindow(TLabel& /*label*/, TComponent* /*owner*/) {
     // then, loading that font only for a size nobody keeps.
     label->resize(0, 0);
     return label;
-}
-
-UnicodeString LabelCaption(TWindowHandle label) {
-    return ToUnicodeString(LabelWidget(label)->text());
-}
-
-void SetLabelCaption(TWindowHandle label, const UnicodeString& caption) {
-    LabelWidget(label)->setText(ToQString(caption));
 }
 
 // Measured as Qt sizes a widget to its contents, which sizes the label at once; Qt measures

@@ -3,6 +3,9 @@
 #include "vcl/Controls.h"
 #include "vcl/win32/ControlWindows.h"
 #include "vcl/win32/Graphics.h"
+#include "vcl/win32/Text.h"
+
+#include <string>
 
 using namespace vcl::win32;
 
@@ -69,6 +72,16 @@ void FocusWindow(TWindowHandle window) {
 
 bool WindowFocused(TWindowHandle window) {
     return GetFocus() == window;
+}
+
+UnicodeString WindowText(TWindowHandle window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    return ToUnicodeString(text.data(), length);
+}
+
+void ReplaceWindowText(TWindowHandle window, const UnicodeString& text) {
+    SetWindowTextW(window, Wide(text));
 }
 
 } // namespace vcl::platform

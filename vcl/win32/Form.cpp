@@ -3,7 +3,6 @@
 #include "vcl/Forms.h"
 #include "vcl/win32/ControlWindows.h"
 #include "vcl/win32/Graphics.h"
-#include "vcl/win32/Text.h"
 
 using namespace vcl::win32;
 
@@ -137,14 +136,6 @@ TWindowHandle NewFormWindow(TForm& form) {
     SetWindowLongPtrW(window, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(static_cast<TControl*>(&form)));
     return window;
-}
-
-UnicodeString FormCaption(TWindowHandle form) {
-    return WindowText(form);
-}
-
-void SetFormCaption(TWindowHandle form, const UnicodeString& caption) {
-    SetWindowTextW(form, Wide(caption));
 }
 
 void SetFormClientSize(TWindowHandle form, int width, int height) {

@@ -1,3 +1,17 @@
+// The controls on the system's window classes (BUTTON, EDIT, STATIC), each subclassed by its
+// control's procedure (ControlWindows.h). What a new control meets:
+// - Its notifications (WM_COMMAND) and colour requests (WM_CTLCOLOR*) go to its parent; the
+//   form reflects them back as OCM_* messages, so that each control answers its own.
+// - Which colour request comes: an edit box sends WM_CTLCOLOREDIT; a label, a check box and a
+//   radio button WM_CTLCOLORSTATIC, their background being the form's; a push button
+//   WM_CTLCOLORBTN, which nothing here answers.
+// - A check box (BS_AUTOCHECKBOX) toggles before BN_CLICKED, so OnClick reads the new state;
+//   BM_SETCHECK sends nothing, so a state set from code raises no OnClick.
+// - Enter goes through the dialog manager (IsDialogMessage, in the event loop), which clicks
+//   the default push button: see ButtonProcedure.
+// - Every window's text is WM_SETTEXT and WM_GETTEXT; an EDIT puts its caret before a new text.
+// - Control ids are 0: a notification's window (lParam) tells whose it is.
+
 #include "vcl/Platform.h"
 
 #include "vcl/Forms.h"
@@ -86,30 +100,12 @@ TWindowHandle NewButtonWindow(TButton& button, TComponent* owner) {
     return window;
 }
 
-UnicodeString ButtonCaption(TWindowHandle button) {
-    return WindowText(button);
-}
-
-void SetButtonCaption(TWindowHandle button, const UnicodeString& caption) {
-    SetWindowTextW(button, Wide(caption));
-}
-
 TWindowHandle NewEditWindow(TEdit& edit, TComponent* owner) {
     const HWND window =
         NewControlWindow(owner, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     AttachControl(edit, window, EditProcedure);
     SendMessageW(window, EM_SETLIMITTEXT, 0, 0); // no limit; the default stops at 32767
     return window;
-}
-
-UnicodeString EditText(TWindowHandle edit) {
-    return WindowText(edit);
-}
-
-void SetEditText(TWindowHandle edit, const UnicodeString& text) {
-    SetWindowTextW(edit, Wide(text));
-    SendMessageW(edit, EM_SETSEL, 0, 0);
-    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
 // The font's line, its internal leading included, with room for the sunken edge and a margin.
@@ -125,17 +121,9 @@ TWindowHandle NewLabelWindow(TLabel& label, TComponent* owner) {
     return window;
 }
 
-UnicodeString LabelCaption(TWindowHandle label) {
-    return WindowText(label);
-}
-
-void SetLabelCaption(TWindowHandle label, const UnicodeString& caption) {
-    SetWindowTextW(label, Wide(caption));
-}
-
 Size LabelNaturalSize(TWindowHandle label) {
     const UINT dpi = WindowDpi(label);
-    const SIZE size = TextExtent(label, WindowText(label));
+    const SIZE size = TextExtent(label, vcl::platform::WindowText(label));
     return {Unscaled(size.cx, dpi), Unscaled(size.cy, dpi)};
 }
 
