@@ -1,0 +1,186 @@
+// The main window on real Windows controls, in process: what a click, a key, a tick and a paint
+// do, and the colours each control asks its form for. The messages are those Windows sends;
+// the queue is pumped as the application's event loop pumps it (vcl/win32/Application.cpp).
+#define DOCTEST_CONFIG_IMPLEMENT
+#include "../core/CodePoints.h"
+#include "mainwindow/GreetingTexts.h"
+#include "mainwindow/Unit1.h"
+
+#include <doctest/doctest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// How much longer than on a quiet machine to wait before calling something missing.
+double Patience() {
+    const char* patience = std::getenv("TEST_PATIENCE");
+    return patience ? std::atof(patience) : 1.0;
+}
+
+// Delivers what is queued, the form's dialog manager first (Tab, Enter, Escape).
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsDialogMessageW(Form1->Handle(), &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Pumps until the condition holds; false if it has not within `seconds` (times the patience).
+bool PumpUntil(const std::function<bool()>& condition, double seconds = 5) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * Patience());
+    for (;;) {
+        Pump();
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A key pressed and released on the focused window, as the keyboard queues it.
+void PressKey(UINT key) {
+    const HWND focus = GetFocus();
+    const LPARAM scanCode = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(focus, WM_KEYDOWN, key, 1 | scanCode);
+    PostMessageW(focus, WM_KEYUP, key, 1 | scanCode | (1LL << 30) | (1LL << 31));
+}
+
+void Focus(TWinControl& control) {
+    control.SetFocus();
+    REQUIRE(PumpUntil([&control] { return control.Focused(); }));
+}
+
+} // namespace
+
+TEST_CASE("a click, Space and Enter on the button write the arrow row, Escape nothing") {
+    const struct {
+        const char* how;
+        std::function<void()> act;
+        bool clicks;
+    } gestures[] = {
+        {"BM_CLICK (the mouse)", [] { SendMessageW(Form1->Button1->Handle(), BM_CLICK, 0, 0); },
+         true},
+        {"Space", [] { PressKey(VK_SPACE); }, true},
+        {"Enter", [] { PressKey(VK_RETURN); }, true},
+        {"Escape", [] { PressKey(VK_ESCAPE); }, false},
+    };
+    Form1->Timer2->SetEnabled(false); // no tick turns the caption meanwhile
+    for (const auto& gesture : gestures) {
+        CAPTURE(gesture.how);
+        Form1->Edit1->SetText(u"typing");
+        Focus(*Form1->Button1);
+        const UnicodeString caption = Form1->Button1->Caption();
+        gesture.act();
+        if (gesture.clicks) {
+            CHECK(PumpUntil([] { return Form1->Edit1->Text() == ArrowRow; }));
+        } else {
+            PumpUntil([] { return false; }, 0.5);
+            CHECK(Form1->Edit1->Text() == UnicodeString(u"typing"));
+        }
+        CHECK(Form1->Button1->Caption() == caption);
+        CHECK(Form1->Button1->Focused());
+    }
+    Form1->Timer2->SetEnabled(true);
+}
+
+// The system's edit control does it itself.
+TEST_CASE("a new text in the edit box shows its beginning") {
+    Focus(*Form1->Edit1);
+    Form1->Edit1->SetText(UnicodeString(std::u16string(500, u'x').c_str()));
+    SendMessageW(Form1->Edit1->Handle(), EM_SETSEL, 500, 500); // the caret at the end
+    Form1->Edit1->SetText(PlanetRow);
+    DWORD start = 1, end = 1;
+    SendMessageW(Form1->Edit1->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    CHECK(start == 0);
+    CHECK(end == 0);
+    CHECK(SendMessageW(Form1->Edit1->Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(4, 4)) == 0);
+}
+
+TEST_CASE("each tick of the timer's window turns the caption") {
+    const HWND timerWindow = FindWindowExW(HWND_MESSAGE, nullptr, L"TTimerWindow", nullptr);
+    REQUIRE(timerWindow);
+    for (int tick = 0; tick < 4; ++tick) {
+        const bool even = TimerTicks % 2 == 0;
+        SendMessageW(timerWindow, WM_TIMER, reinterpret_cast<WPARAM>(Form1->Timer2), 0);
+        CHECK(Form1->Button1->Caption() ==
+              (even ? HolidayGreeting() : UnicodeString("Have a coffee!")));
+    }
+}
+
+TEST_CASE("a paint of the form's own surface focuses the button, a paint of a control does not") {
+    Focus(*Form1->Edit1);
+    RedrawWindow(Form1->Edit1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpUntil([] { return false; }, 0.5);
+    CHECK(Form1->Edit1->Focused());
+    RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    CHECK(PumpUntil([] { return Form1->Button1->Focused(); }));
+}
+
+TEST_CASE("each control asks for the system colours its font and its form name") {
+    // Every colour its own, unlike Windows' defaults, where the texts are all black.
+    const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE, COLOR_BTNTEXT};
+    const COLORREF distinct[] = {RGB(250, 240, 230), RGB(10, 20, 30), RGB(200, 190, 180),
+                                 RGB(60, 50, 40)};
+    COLORREF saved[4];
+    for (int i = 0; i < 4; ++i)
+        saved[i] = GetSysColor(elements[i]);
+    SetSysColors(4, elements, distinct);
+
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+    const HGDIOBJ previous = SelectObject(dc, bitmap);
+    const struct {
+        const char* control;
+        TControl* sender;
+        UINT message;
+        int text;
+        int background;
+    } requests[] = {
+        {"edit box", Form1->Edit1, WM_CTLCOLOREDIT, COLOR_WINDOWTEXT, COLOR_WINDOW},
+        {"label", Form1->Label1, WM_CTLCOLORSTATIC, COLOR_WINDOWTEXT, COLOR_BTNFACE},
+    };
+    for (const auto& request : requests) {
+        CAPTURE(request.control);
+        const LRESULT brush =
+            SendMessageW(Form1->Handle(), request.message, reinterpret_cast<WPARAM>(dc),
+                         reinterpret_cast<LPARAM>(request.sender->Handle()));
+        CHECK(reinterpret_cast<HBRUSH>(brush) == GetSysColorBrush(request.background));
+        CHECK(GetTextColor(dc) == GetSysColor(request.text));
+        CHECK(GetBkColor(dc) == GetSysColor(request.background));
+    }
+    // The form's own surface.
+    SendMessageW(Form1->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    CHECK(GetPixel(dc, 4, 4) == GetSysColor(COLOR_BTNFACE));
+
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    SetSysColors(4, elements, saved);
+}
+
+int main(int argc, char* argv[]) {
+    Application = new TApplication(nullptr);
+    Application->Initialize();
+    Application->CreateForm(&Form1);
+    Form1->Show();
+    SetForegroundWindow(Form1->Handle());
+    if (!PumpUntil([] { return GetActiveWindow() == Form1->Handle(); }, 10))
+        return 2;
+    const int failures = doctest::Context(argc, argv).run();
+    delete Application;
+    Application = nullptr;
+    return failures;
+}
