@@ -2,9 +2,9 @@
 
 #include "vcl/Controls.h"
 
-// What every control clicked as a button is clicked has: a caption, and OnClick, raised by a
-// click with the mouse, Space or Enter. A kind of button adds its own state (a check box's
-// Checked) and its own window.
+// What every kind of button shares: a caption, and OnClick, raised by a click with the mouse,
+// Space or Enter. A kind of button adds its own window and its own state (a check box's
+// Checked).
 class TButtonControl : public TWinControl {
   public:
     UnicodeString Caption() const;

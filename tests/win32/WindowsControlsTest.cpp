@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -64,7 +65,7 @@ void Focus(TWinControl& control) {
 
 TEST_CASE("a click, Space and Enter on the button write the arrow row, Escape nothing") {
     const struct {
-        const char* how;
+        std::string how; // a char* would be shown as its address
         std::function<void()> act;
         bool clicks;
     } gestures[] = {
@@ -76,7 +77,7 @@ TEST_CASE("a click, Space and Enter on the button write the arrow row, Escape no
     };
     Form1->Timer2->SetEnabled(false); // no tick turns the caption meanwhile
     for (const auto& gesture : gestures) {
-        CAPTURE(gesture.how);
+        INFO(gesture.how);
         Form1->Edit1->SetText(u"typing");
         Focus(*Form1->Button1);
         const UnicodeString caption = Form1->Button1->Caption();
@@ -141,28 +142,49 @@ TEST_CASE("each control asks for the system colours its font and its form name")
     const HDC dc = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
     const HGDIOBJ previous = SelectObject(dc, bitmap);
+    // Texts in the button text's colour on a form in the window's, then as the definition has
+    // them, where each answer is also Windows' default one.
     const struct {
-        const char* control;
-        TControl* sender;
-        UINT message;
-        int text;
-        int background;
-    } requests[] = {
-        {"edit box", Form1->Edit1, WM_CTLCOLOREDIT, COLOR_WINDOWTEXT, COLOR_WINDOW},
-        {"label", Form1->Label1, WM_CTLCOLORSTATIC, COLOR_WINDOWTEXT, COLOR_BTNFACE},
+        std::string name;
+        TColor text;
+        TColor form;
+        int textElement;
+        int formElement;
+    } schemes[] = {
+        {"texts clBtnText, form clWindow", clBtnText, clWindow, COLOR_BTNTEXT, COLOR_WINDOW},
+        {"as defined", clWindowText, clBtnFace, COLOR_WINDOWTEXT, COLOR_BTNFACE},
     };
-    for (const auto& request : requests) {
-        CAPTURE(request.control);
-        const LRESULT brush =
-            SendMessageW(Form1->Handle(), request.message, reinterpret_cast<WPARAM>(dc),
-                         reinterpret_cast<LPARAM>(request.sender->Handle()));
-        CHECK(reinterpret_cast<HBRUSH>(brush) == GetSysColorBrush(request.background));
-        CHECK(GetTextColor(dc) == GetSysColor(request.text));
-        CHECK(GetBkColor(dc) == GetSysColor(request.background));
+    TControl* const texts[] = {Form1->Edit1, Form1->Label1};
+    for (const auto& scheme : schemes) {
+        INFO(scheme.name);
+        for (TControl* control : texts) {
+            TFont font = control->Font();
+            font.Color = scheme.text;
+            control->SetFont(font);
+        }
+        Form1->SetColor(scheme.form);
+        const struct {
+            std::string control;
+            TControl* sender;
+            UINT message;
+            int background;
+        } requests[] = {
+            {"edit box", Form1->Edit1, WM_CTLCOLOREDIT, COLOR_WINDOW},
+            {"label", Form1->Label1, WM_CTLCOLORSTATIC, scheme.formElement},
+        };
+        for (const auto& request : requests) {
+            INFO(request.control);
+            const LRESULT brush =
+                SendMessageW(Form1->Handle(), request.message, reinterpret_cast<WPARAM>(dc),
+                             reinterpret_cast<LPARAM>(request.sender->Handle()));
+            CHECK(reinterpret_cast<HBRUSH>(brush) == GetSysColorBrush(request.background));
+            CHECK(GetTextColor(dc) == GetSysColor(scheme.textElement));
+            CHECK(GetBkColor(dc) == GetSysColor(request.background));
+        }
+        // The form's own surface.
+        SendMessageW(Form1->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        CHECK(GetPixel(dc, 4, 4) == GetSysColor(scheme.formElement));
     }
-    // The form's own surface.
-    SendMessageW(Form1->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    CHECK(GetPixel(dc, 4, 4) == GetSysColor(COLOR_BTNFACE));
 
     SelectObject(dc, previous);
     DeleteObject(bitmap);
