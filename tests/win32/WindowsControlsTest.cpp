@@ -48,6 +48,11 @@ bool PumpUntil(const std::function<bool()>& condition, double seconds = 5) {
     }
 }
 
+// Lets whatever was queued happen, where nothing is awaited.
+void PumpFor(double seconds) {
+    PumpUntil([] { return false; }, seconds);
+}
+
 // A key pressed and released on the focused window, as the keyboard queues it.
 void PressKey(UINT key) {
     const HWND focus = GetFocus();
@@ -85,7 +90,7 @@ TEST_CASE("a click, Space and Enter on the button write the arrow row, Escape no
         if (gesture.clicks) {
             CHECK(PumpUntil([] { return Form1->Edit1->Text() == ArrowRow; }));
         } else {
-            PumpUntil([] { return false; }, 0.5);
+            PumpFor(0.5);
             CHECK(Form1->Edit1->Text() == UnicodeString(u"typing"));
         }
         CHECK(Form1->Button1->Caption() == caption);
@@ -122,7 +127,7 @@ TEST_CASE("each tick of the timer's window turns the caption") {
 TEST_CASE("a paint of the form's own surface focuses the button, a paint of a control does not") {
     Focus(*Form1->Edit1);
     RedrawWindow(Form1->Edit1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    PumpUntil([] { return false; }, 0.5);
+    PumpFor(0.5);
     CHECK(Form1->Edit1->Focused());
     RedrawWindow(Form1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     CHECK(PumpUntil([] { return Form1->Button1->Focused(); }));
