@@ -1,7 +1,6 @@
 // The main window on real Windows controls, in process: what a click, a key, a tick and a paint
 // do, and the colours each control asks its form for. The messages are those Windows sends;
 // the queue is pumped as the application's event loop pumps it (vcl/win32/Application.cpp).
-#define DOCTEST_CONFIG_IMPLEMENT
 #include "../core/CodePoints.h"
 #include "mainwindow/GreetingTexts.h"
 #include "mainwindow/Unit1.h"
@@ -61,6 +60,17 @@ void PressKey(UINT key) {
     PostMessageW(focus, WM_KEYUP, key, 1 | scanCode | (1LL << 30) | (1LL << 31));
 }
 
+// The main window, created, shown and made active by the first test case that needs it.
+void ShowMainWindow() {
+    static const bool active = [] {
+        Application->CreateForm(&Form1);
+        Form1->Show();
+        SetForegroundWindow(Form1->Handle());
+        return PumpUntil([] { return GetActiveWindow() == Form1->Handle(); }, 10);
+    }();
+    REQUIRE(active);
+}
+
 void Focus(TWinControl& control) {
     control.SetFocus();
     REQUIRE(PumpUntil([&control] { return control.Focused(); }));
@@ -69,6 +79,7 @@ void Focus(TWinControl& control) {
 } // namespace
 
 TEST_CASE("a click, Space and Enter on the button write the arrow row, Escape nothing") {
+    ShowMainWindow();
     const struct {
         std::string how; // a char* would be shown as its address
         std::function<void()> act;
@@ -101,6 +112,7 @@ TEST_CASE("a click, Space and Enter on the button write the arrow row, Escape no
 
 // The system's edit control does it itself.
 TEST_CASE("a new text in the edit box shows its beginning") {
+    ShowMainWindow();
     Focus(*Form1->Edit1);
     Form1->Edit1->SetText(UnicodeString(std::u16string(500, u'x').c_str()));
     SendMessageW(Form1->Edit1->Handle(), EM_SETSEL, 500, 500); // the caret at the end
@@ -114,6 +126,7 @@ TEST_CASE("a new text in the edit box shows its beginning") {
 }
 
 TEST_CASE("each tick of the timer's window turns the caption") {
+    ShowMainWindow();
     const HWND timerWindow = FindWindowExW(HWND_MESSAGE, nullptr, L"TTimerWindow", nullptr);
     REQUIRE(timerWindow);
     for (int tick = 0; tick < 4; ++tick) {
@@ -125,6 +138,7 @@ TEST_CASE("each tick of the timer's window turns the caption") {
 }
 
 TEST_CASE("a paint of the form's own surface focuses the button, a paint of a control does not") {
+    ShowMainWindow();
     Focus(*Form1->Edit1);
     RedrawWindow(Form1->Edit1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     PumpFor(0.5);
@@ -134,6 +148,7 @@ TEST_CASE("a paint of the form's own surface focuses the button, a paint of a co
 }
 
 TEST_CASE("each control asks for the system colours its font and its form name") {
+    ShowMainWindow();
     // Every colour its own, unlike Windows' defaults, where the texts are all black.
     const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE, COLOR_BTNTEXT};
     const COLORREF distinct[] = {RGB(250, 240, 230), RGB(10, 20, 30), RGB(200, 190, 180),
@@ -196,18 +211,4 @@ TEST_CASE("each control asks for the system colours its font and its form name")
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     SetSysColors(4, elements, saved);
-}
-
-int main(int argc, char* argv[]) {
-    Application = new TApplication(nullptr);
-    Application->Initialize();
-    Application->CreateForm(&Form1);
-    Form1->Show();
-    SetForegroundWindow(Form1->Handle());
-    if (!PumpUntil([] { return GetActiveWindow() == Form1->Handle(); }, 10))
-        return 2;
-    const int failures = doctest::Context(argc, argv).run();
-    delete Application;
-    Application = nullptr;
-    return failures;
 }
