@@ -160,30 +160,39 @@ class EmojiRunsTest : public QObject {
     // The runs found again after an edit, from what the edit kept of the text before, are the
     // runs found anew: for every kind above, each place in them, and edits that join a cluster
     // to the one before it or change what it shows (a joiner and a pictograph, a modifier, a
-    // regional indicator, a selector, an enclosing keycap) or that part them.
+    // regional indicator, a selector, an enclosing keycap) or that part them; and edits that
+    // change how Qt finds the clusters before them (a sign or a letter of a script it finds
+    // syllables in, after characters of no script, or at the start of the line).
     void afterAnEdit() {
-        QString text;
+        QString kinds;
         for (const char32_t* kind :
-             {U"a\U0001F600b ", U"\U0001F44D\U0001F3FF", U"\U0001F469\U0001F3FD\u200D\U0001F4BB",
-              U"\U0001F1F0\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1F0 ",
-              U"\U0001F3F4\U000E0067\U000E0062\U000E007F",
-              U"1\uFE0F\u20E3#\u20E3 \u2764\uFE0F\u263A\uFE0E\u263F "})
-            text += Ucs4(kind);
+             {U"😀 ❤️ ", U"a😀b ", U"👍🏿",
+              U"👩🏽‍💻",
+              U"🇰🇷🇩🇪🇰 ",
+              U"🏴󠁧󠁢󠁿",
+              U"1️⃣#⃣ ❤️☺︎☿ ", U"e🏴 ",
+              U"/ص🛸 श ", U"K *️ "})
+            kinds += Ucs4(kind);
         const QStringList edits = {
-            QString(),           QStringLiteral("z"), Ucs4(U"\u200D\U0001F469"),
-            Ucs4(U"\U0001F3FF"), Ucs4(U"\U0001F1F0"), Ucs4(U"\uFE0F"),
-            Ucs4(U"\uFE0E"),     Ucs4(U"\u20E3")};
-        const QList<EmojiRun> before = EmojiRunsOf(text);
-        for (int at = 0; at <= text.size(); ++at) {
-            for (const QString& edit : edits) {
-                const QString typed = text.left(at) + edit + text.mid(at);
-                const QString deleted = text.left(at) + edit + text.mid(at + 1);
-                for (const QString& after : {typed, deleted}) {
-                    const auto same =
-                        std::mismatch(text.cbegin(), text.cend(), after.cbegin(), after.cend());
-                    const int kept = vcl::qt::RunsKept(before, int(same.first - text.cbegin()));
-                    QVERIFY2(EmojiRunsOf(after, before, kept) == EmojiRunsOf(after),
-                             qPrintable(QStringLiteral("at %1: %2").arg(at).arg(after)));
+            QString(),           QStringLiteral("z"), Ucs4(U"‍👩"),
+            Ucs4(U"🏿"), Ucs4(U"🇰"), Ucs4(U"️"),
+            Ucs4(U"︎"),     Ucs4(U"⃣"),     Ucs4(U"्"),
+            Ucs4(U"क"),     Ucs4(U"๋")};
+        // With letters first, and with none before the pictographs.
+        for (const QString& text : {QStringLiteral("Latin ") + kinds, kinds}) {
+            const QList<EmojiRun> before = EmojiRunsOf(text);
+            for (int at = 0; at <= text.size(); ++at) {
+                for (const QString& edit : edits) {
+                    const QString typed = text.left(at) + edit + text.mid(at);
+                    const QString deleted = text.left(at) + edit + text.mid(at + 1);
+                    for (const QString& after : {typed, deleted}) {
+                        const auto same =
+                            std::mismatch(text.cbegin(), text.cend(), after.cbegin(), after.cend());
+                        const int kept =
+                            vcl::qt::RunsKept(before, after, int(same.first - text.cbegin()));
+                        QVERIFY2(EmojiRunsOf(after, before, kept) == EmojiRunsOf(after),
+                                 qPrintable(QStringLiteral("at %1: %2").arg(at).arg(after)));
+                    }
                 }
             }
         }

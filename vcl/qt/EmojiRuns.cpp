@@ -2,6 +2,7 @@
 
 #include "vcl/qt/QtText.h"
 
+#include <QDataStream>
 #include <QFontDatabase>
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
@@ -84,10 +85,13 @@ bool MayHoldEmoji(QStringView text) {
     });
 }
 
-QTextCharFormat ColourFaceAlone() {
-    QTextCharFormat format;
-    format.setFontFamilies(QStringList{ColourEmojiFace()});
-    format.setFontStyleStrategy(QFont::NoFontMerging);
+const QTextCharFormat& ColourFaceAlone() {
+    static const QTextCharFormat format = [] {
+        QTextCharFormat format;
+        format.setFontFamilies(QStringList{ColourEmojiFace()});
+        format.setFontStyleStrategy(QFont::NoFontMerging);
+        return format;
+    }();
     return format;
 }
 
@@ -106,16 +110,42 @@ void EachWithin(const QList<QTextLayout::FormatRange>& formats, int start, int e
     }
 }
 
+// Whether the clusters Qt finds in text from `at` on, alone, are those it finds there in the
+// whole text. Qt finds clusters by the Unicode rules, then by syllables of its own in items of
+// Indic scripts, Thai, Tibetan, Myanmar and Khmer (QUnicodeTools' tailored attributes, Qt 6.4
+// to 6.8), where it parts even a pictograph's surrogates; and an item's script reaches back over
+// characters of no script of their own, or forward from the line's start. So they are alike
+// after a letter of another script, which starts a cluster and its own item where its script
+// is new (not after a prepended sign, which joins what follows).
+bool StartsClustersAlike(QStringView text, int at) {
+    if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+        return false;
+    qsizetype i = at;
+    const char32_t c = CodePointAt(text, i);
+    const QChar::Script script = QChar::script(c);
+    const bool syllabic = (script >= QChar::Script_Devanagari && script <= QChar::Script_Thai) ||
+                          script == QChar::Script_Tibetan || script == QChar::Script_Myanmar ||
+                          script == QChar::Script_Khmer;
+    if (!QChar::isLetter(c) || script <= QChar::Script_Common || syllabic ||
+        u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_OTHER)
+        return false;
+    qsizetype before = at - 1;
+    if (before > 0 && text[before].isLowSurrogate() && text[before - 1].isHighSurrogate())
+        --before;
+    const char32_t previous = CodePointAt(text, before);
+    return u_getIntPropertyValue(UChar32(previous), UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_PREPEND;
+}
+
 } // namespace
 
 QList<EmojiRun> EmojiRunsOf(QStringView text) {
     return EmojiRunsOf(text, {}, 0);
 }
 
-int RunsKept(const QList<EmojiRun>& before, int same) {
+int RunsKept(const QList<EmojiRun>& before, QStringView text, int same) {
     // A boundary between clusters is decided by the characters up to the one after it (two
     // units at most): one at a run's edge that many units inside the stretch kept is a
-    // boundary of the text too, and the clusters after it are found alike from there.
+    // boundary of the text too.
     const int decided = same - 2;
     int kept = 0;
     for (const EmojiRun& run : before) {
@@ -126,6 +156,9 @@ int RunsKept(const QList<EmojiRun>& before, int same) {
         else
             break;
     }
+    // Found from there alike only where the script Qt gives what follows is decided there.
+    while (kept > 0 && !StartsClustersAlike(text, kept))
+        --kept;
     return kept;
 }
 
@@ -170,10 +203,9 @@ QList<QTextLayout::FormatRange> EmojiFormats(const QList<EmojiRun>& runs) {
     QList<QTextLayout::FormatRange> formats;
     if (!installed)
         return formats;
-    static const QTextCharFormat colourFace = ColourFaceAlone();
     formats.reserve(runs.size());
     for (const EmojiRun& run : runs)
-        formats.append({run.start, run.length, colourFace});
+        formats.append({run.start, run.length, ColourFaceAlone()});
     return formats;
 }
 
@@ -188,11 +220,49 @@ QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRan
 
 void AppendPlaces(QString& key, const QList<QTextLayout::FormatRange>& formats, int start,
                   int end) {
-    EachWithin(formats, start, end, [&key](int from, int length, const QTextCharFormat&) {
-        const char16_t places[] = {char16_t(from), char16_t(from >> 16), char16_t(length),
-                                   char16_t(length >> 16)};
-        key.append(QStringView(places, 4));
-    });
+    EachWithin(formats, start, end,
+               [&key](int from, int length, const QTextCharFormat& format) {
+                   const char16_t places[] = {char16_t(from), char16_t(from >> 16),
+                                              char16_t(length), char16_t(length >> 16)};
+                   key.append(QStringView(places, 4));
+                   if (format == ColourFaceAlone())
+                       return;
+                   // An input method's: rare, and any of the format's properties may show.
+                   QByteArray properties;
+                   QDataStream stream(&properties, QIODevice::WriteOnly);
+                   stream << format;
+                   key += QString::number(properties.size()) + QLatin1String(properties.toHex());
+               });
+}
+
+QList<QTextLayout::FormatRange> Overlaid(const QList<QTextLayout::FormatRange>& formats,
+                                         const QList<QTextLayout::FormatRange>& over) {
+    if (over.isEmpty())
+        return formats;
+    QList<int> edges;
+    for (const QList<QTextLayout::FormatRange>* each : {&formats, &over}) {
+        for (const QTextLayout::FormatRange& format : *each)
+            edges << format.start << format.start + format.length;
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    QList<QTextLayout::FormatRange> overlaid;
+    for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
+        QTextLayout::FormatRange stretch{edges[i], edges[i + 1] - edges[i], {}};
+        bool covered = false;
+        for (const QList<QTextLayout::FormatRange>* each : {&formats, &over}) {
+            for (const QTextLayout::FormatRange& format : *each) {
+                if (format.start <= stretch.start &&
+                    format.start + format.length >= stretch.start + stretch.length) {
+                    stretch.format.merge(format.format);
+                    covered = true;
+                }
+            }
+        }
+        if (covered)
+            overlaid.append(stretch);
+    }
+    return overlaid;
 }
 
 } // namespace vcl::qt

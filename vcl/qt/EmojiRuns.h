@@ -33,9 +33,10 @@ struct EmojiRun {
 };
 
 QList<EmojiRun> EmojiRunsOf(QStringView text);
-// For a text whose first `same` units are those of a text that had the runs `before`: up to
-// where its runs are those, the last edge of them that those units decide.
-int RunsKept(const QList<EmojiRun>& before, int same);
+// For a text whose first `same` units are those of a text that had the runs `before`: a place
+// up to which its runs are those, and from which the clusters of the rest, found alone, are
+// those of the whole text.
+int RunsKept(const QList<EmojiRun>& before, QStringView text, int same);
 // The runs of such a text, found again only from `kept` (RunsKept) on: a long text edited near
 // its end.
 QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int kept);
@@ -54,7 +55,14 @@ QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRan
                                               int start, int end);
 
 // Appends to key where the formats over text[start, end) lie in it (as FormatsWithin gives
-// them), for a key of that text laid out with them.
+// them), and what each is but for the emoji runs' own, for a key of that text laid out with
+// them.
 void AppendPlaces(QString& key, const QList<QTextLayout::FormatRange>& formats, int start, int end);
+
+// Formats in order and apart with `over` (an input method's, in any order, overlapping) laid over
+// them: in order and apart, each stretch with the formats over it merged in turn, and a stretch
+// wherever one of them starts or ends, as QTextEngine takes overlapping formats.
+QList<QTextLayout::FormatRange> Overlaid(const QList<QTextLayout::FormatRange>& formats,
+                                         const QList<QTextLayout::FormatRange>& over);
 
 } // namespace vcl::qt

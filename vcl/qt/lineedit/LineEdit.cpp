@@ -119,7 +119,7 @@ bool LineEdit::ShowsPlaceholder() const {
            !((alignment() & Qt::AlignHCenter) && hasFocus());
 }
 
-const TextLine& LineEdit::Line() const {
+const TextLine& LineEdit::ShownLine() const {
     // What QLineEdit shows: its text as echoed and masked, control characters as spaces. A
     // password's echo changes it without a change of text.
     QString shown = displayText();
@@ -130,7 +130,7 @@ const TextLine& LineEdit::Line() const {
         const Qt::LayoutDirection direction = direction_ != Qt::LayoutDirectionAuto ? direction_
                                               : shown.isRightToLeft() ? Qt::RightToLeft
                                                                       : Qt::LeftToRight;
-        line_.SetText(shown, displayFont_, direction);
+        line_.SetText(shown, displayFont_, direction, preeditFormats_);
         shown_ = shown;
         // QLineEdit measures its line's height on the text as typed, not as shown: where
         // control characters show as spaces, or a password as bullets, they may differ.
@@ -184,7 +184,7 @@ QRect LineEdit::ContentsRect() const {
 }
 
 LineEdit::TextPlace LineEdit::NextPlace() const {
-    const TextLine& line = Line();
+    const TextLine& line = ShownLine();
     const QRect contents = ContentsRect();
     const int inkHeight = ShowsPlaceholder()
                               ? QFontMetrics(displayFont_).boundingRect(placeholderText()).height()
@@ -230,20 +230,21 @@ LineEdit::TextPlace LineEdit::NextPlace() const {
     } else {
         scroll = qMax(0, scroll);
     }
+    if (qEnvironmentVariableIsSet("LINE_EDIT_TRACE")) fprintf(stderr, "PLACE caretX %d widthUsed %d width %d scroll %d->%d\n", caretX, widthUsed, width, place_.scroll, scroll);
     return place;
 }
 
 QPointF LineEdit::TextOrigin(const TextPlace& place) const {
     // The baseline stays where the widget's own font puts it, whatever fonts the text falls
     // back to.
-    const int ascent = qRound(Line().Ascent());
+    const int ascent = qRound(ShownLine().Ascent());
     return QPoint(ContentsRect().x() + HorizontalMargin - place.scroll,
                   place.top - (ascent - fontMetrics().ascent()));
 }
 
 QRect LineEdit::CaretRect(int displayIndex, const TextPlace& place) const {
-    const int x = qRound(Line().XAt(displayIndex));
-    return QRect(x - 5, 0, CaretWidth() + 9, int(Line().Height()) + 1)
+    const int x = qRound(ShownLine().XAt(displayIndex));
+    return QRect(x - 5, 0, CaretWidth() + 9, int(ShownLine().Height()) + 1)
         .translated(TextOrigin(place).toPoint());
 }
 
@@ -251,7 +252,7 @@ QRect LineEdit::TextRect(int from, int to) const {
     // The pre-edit text sits between the characters before and after the cursor, in neither.
     const int start = from >= cursorPosition() ? from + int(preedit_.size()) : from;
     const int end = qMax(start, DisplayIndex(to));
-    const TextLine& line = Line();
+    const TextLine& line = ShownLine();
     const qreal left = line.XAt(start);
     const qreal right = line.XAt(end);
     return QRectF(TextOrigin(place_) + QPointF(qMin(left, right), 0),
@@ -260,7 +261,7 @@ QRect LineEdit::TextRect(int from, int to) const {
 }
 
 int LineEdit::TextIndexAt(QPoint point, QTextLine::CursorPosition where) const {
-    const int index = Line().IndexAt(point.x() - TextOrigin(place_).x(), where);
+    const int index = ShownLine().IndexAt(point.x() - TextOrigin(place_).x(), where);
     const int cursor = cursorPosition();
     return index > cursor ? qMax(cursor, index - int(preedit_.size())) : index;
 }
@@ -276,7 +277,7 @@ void LineEdit::paintEvent(QPaintEvent*) {
     const QPalette palette = this->palette();
     if (ShowsPlaceholder())
         DrawPlaceholder(painter, contents);
-    const TextLine& line = Line();
+    const TextLine& line = ShownLine();
     const QPointF origin = TextOrigin(place_);
     painter.setPen(palette.text().color());
     const bool caretShows = caretVisible_ && caretOn_ && !isReadOnly();
@@ -290,7 +291,7 @@ void LineEdit::paintEvent(QPaintEvent*) {
         selection = {cursorPosition(), cursorPosition() + 1, palette.brush(QPalette::Text),
                      palette.brush(QPalette::Window)};
     }
-    line.Draw(painter, origin, contents, preeditFormats_, selection);
+    line.Draw(painter, origin, contents, selection);
     if (caretShows && !masked && !preeditCaretHidden_)
         line.DrawCaret(painter, origin, CaretIndex(), CaretWidth());
 }
@@ -452,7 +453,7 @@ int LineEdit::PreeditOffsetAt(QPoint point) const {
     if (preedit_.isEmpty())
         return -1;
     const int offset =
-        Line().IndexAt(point.x() - TextOrigin(place_).x(), QTextLine::CursorBetweenCharacters) -
+        ShownLine().IndexAt(point.x() - TextOrigin(place_).x(), QTextLine::CursorBetweenCharacters) -
         cursorPosition();
     return offset >= 0 && offset <= preedit_.size() ? offset : -1;
 }
@@ -529,7 +530,7 @@ void LineEdit::mouseReleaseEvent(QMouseEvent* event) {
 void LineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    int index = Line().IndexAt(event->position().x() - TextOrigin(place_).x(),
+    int index = ShownLine().IndexAt(event->position().x() - TextOrigin(place_).x(),
                                QTextLine::CursorBetweenCharacters);
     if (!preedit_.isEmpty()) {
         // As QLineEdit: the pre-edit text is committed first, and a click on it stays within

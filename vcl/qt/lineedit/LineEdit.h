@@ -56,6 +56,9 @@ class LineEdit : public QLineEdit {
     // under it); UTF-16 indices.
     QRect TextRect(int from, int to) const;
     int TextIndexAt(QPoint point, QTextLine::CursorPosition where) const;
+    // The line as the next paint shows it: the text as echoed and masked, with the pre-edit
+    // text at the cursor.
+    const TextLine& ShownLine() const;
 
   protected:
     bool event(QEvent* event) override;
@@ -79,7 +82,6 @@ class LineEdit : public QLineEdit {
   private:
     // Gives QLineEdit's own layout the editing font; false when it has it already.
     bool UseEditingFont();
-    const TextLine& Line() const;
     Qt::LayoutDirection AlignmentDirection() const;
     int DisplayIndex(int textIndex) const;
     int CaretIndex() const;

@@ -125,16 +125,23 @@ int PieceCuts::NextEnd(const QString& text, int start, int end, Qt::LayoutDirect
         if (ShapesApart(text, boundaries, at, start, direction))
             return at;
     }
-    for (int from = limit; from < end;) {
-        const int known = *std::find_if(boundaries.crbegin(), boundaries.crend(),
-                                        [from](int at) { return at <= from; });
-        boundaries = GraphemeBoundaries(text, known, std::min(end, known + Longest + Reach));
+    // Clusters are counted on from the last boundary found before the stretch looked at: the
+    // piece's start while a cluster goes on beyond it (a letter under hundreds of marks, a long
+    // ZWJ sequence), so that the stretch grows until the cluster ends.
+    int known = start;
+    for (int from = limit; from < end; from += Longest) {
+        for (auto at = boundaries.crbegin(); at != boundaries.crend(); ++at) {
+            if (*at <= from) {
+                known = std::max(known, *at);
+                break;
+            }
+        }
+        boundaries = GraphemeBoundaries(text, known, std::min(end, from + Longest + Reach));
         for (const int at : std::as_const(boundaries)) {
-            if (at > from && at < end && at <= known + Longest &&
+            if (at > from && at < end && at <= from + Longest &&
                 ShapesApart(text, boundaries, at, known, direction))
                 return at;
         }
-        from = known + Longest;
     }
     return end;
 }

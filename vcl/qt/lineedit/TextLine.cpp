@@ -253,7 +253,8 @@ TextLine::FindShape(QStringView text, int level, const QString& context,
     return shape;
 }
 
-void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
+                       const QList<QTextLayout::FormatRange>& formats) {
     // The pieces before, to take the shapes of those that an edit left as they were.
     QList<Piece> before;
     before.swap(pieces_);
@@ -278,11 +279,17 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     const int same =
         int(std::mismatch(text.cbegin(), text.cend(), text_.cbegin(), text_.cend()).first -
             text.cbegin());
-    // Up to here the text, and the emoji runs over it, are as before.
-    const int unchanged = RunsKept(emojiRuns_, same);
+    // Up to here the text, and the formats over it, are as before.
+    int unchanged = RunsKept(emojiRuns_, text, same);
+    for (const QList<QTextLayout::FormatRange>* given : {&std::as_const(formats_), &formats}) {
+        for (const QTextLayout::FormatRange& format : *given)
+            unchanged = qMin(unchanged, format.start);
+    }
     emojiRuns_ = EmojiRunsOf(text, emojiRuns_, unchanged);
     text_ = text;
-    const QList<QTextLayout::FormatRange> emoji = EmojiFormats(emojiRuns_);
+    formats_ = formats;
+    layoutFormats_ = Overlaid(EmojiFormats(emojiRuns_), formats);
+    const QList<QTextLayout::FormatRange>& emoji = layoutFormats_;
     if (whole) {
         bidi.runs = {{0, length_, paragraphLevel}};
         bidi.visualOrder = {0};
@@ -475,7 +482,7 @@ qreal TextLine::XAt(int index) const {
     index = ClusterEnd(index);
     // QTextLine::cursorToX takes a place inside a cluster to the cluster's end; where that is
     // the end of a piece, the caret goes where it goes for that end.
-    if (const Piece& holder = pieces_.at(PieceOf(index)); index > holder.start) {
+    if (const Piece& holder = pieces_.at(PieceOf(index)); index > holder.start && pieces_.size() > 1) {
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, holder.shape->Text());
         clusters.setPosition(index - holder.start);
         if (!clusters.isAtBoundary())
@@ -513,13 +520,21 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
     // marks) at their run's end, and a click on such a glyph alone in a right-to-left layout
     // at the glyph's far edge. Where it lands more than a line's height further from the click
     // than the nearest place between characters, the nearest place it is; and a click on a
-    // cluster of several characters drawn as one glyph goes to its nearer edge.
+    // cluster of several characters drawn as one glyph goes to its nearer edge. In a long
+    // piece (a line laid out whole, a cluster longer than a piece), looked for within a
+    // piece's length of Qt's answer: each place is measured apart, at the cost of a pass over
+    // the piece's items.
+    const int around = piece.length > 2 * PieceCuts::Longest ? PieceCuts::Longest : piece.length;
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, shape.Text());
+    clusters.setPosition(qMax(0, found - around));
+    if (!clusters.isAtBoundary())
+        clusters.toPreviousBoundary();
     const qreal inPiece = x - piece.x;
-    int nearest = 0;
+    int nearest = found;
     std::pair<int, int> under = {-1, -1}; // the edges of the cluster under the click
     qreal distance = qInf();
-    for (qsizetype previous = -1, at = 0; at != -1; previous = at, at = clusters.toNextBoundary()) {
+    for (qsizetype previous = -1, at = clusters.position(); at != -1 && at <= found + around;
+         previous = at, at = clusters.toNextBoundary()) {
         const qreal atX = shape.XAt(int(at));
         if (qAbs(inPiece - atX) < distance) {
             distance = qAbs(inPiece - atX);
@@ -548,8 +563,7 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
 }
 
 void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
-                          const QList<QTextLayout::FormatRange>& formats, int itemsFrom,
-                          int itemsTo) const {
+                          int itemsFrom, int itemsTo) const {
     // Glyphs reach beyond their advances: the pieces next to those shown are drawn too.
     const qreal reach = QFontMetricsF(font_).height();
     for (qsizetype i = visual_.indexOf(PieceAtX(left - reach - origin.x())); i < visual_.size();
@@ -561,34 +575,17 @@ void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal r
         if (item.end <= itemsFrom || item.start >= itemsTo)
             continue;
         const Shape& shape = *piece.shape;
-        QList<QTextLayout::FormatRange> pieceFormats;
-        for (const QTextLayout::FormatRange& format : formats) {
-            const int from = qMax(format.start, piece.start);
-            const int to = qMin(format.start + format.length, piece.End());
-            if (from < to)
-                pieceFormats.append(
-                    {from - piece.start + shape.contextLength, to - from, format.format});
-        }
         if (shape.contextLength == 0) {
-            shape.layout.draw(&painter, PieceOrigin(piece, origin), pieceFormats);
+            shape.layout.draw(&painter, PieceOrigin(piece, origin));
             continue;
         }
-        // Only the piece's own glyphs: its context is drawn where it stands in the line. (A
-        // glyph drawn in a transparent pen still leaves traces where its ink meets another's.)
-        if (!pieceFormats.isEmpty()) {
-            QTextCharFormat unseen;
-            unseen.setForeground(Qt::transparent);
-            pieceFormats.prepend({0, shape.contextLength, unseen});
-            shape.layout.draw(&painter, PieceOrigin(piece, origin), pieceFormats);
-            continue;
-        }
+        // Only the piece's own glyphs: its context is drawn where it stands in the line.
         for (const QGlyphRun& run : shape.Line().glyphRuns(shape.contextLength, piece.length))
             painter.drawGlyphRun(PieceOrigin(piece, origin), run);
     }
 }
 
 void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
-                    const QList<QTextLayout::FormatRange>& formats,
                     const TextSelection& selection) const {
     const bool selected = selection.from < selection.to;
     if (pieces_.size() == 1 && selected) { // the whole line: QTextLayout draws it all
@@ -598,12 +595,11 @@ void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
         range.format.setBackground(selection.background);
         range.format.setForeground(selection.text);
         const Piece& piece = pieces_.first();
-        piece.shape->layout.draw(&painter, PieceOrigin(piece, origin), formats + QList{range},
-                                 clip);
+        piece.shape->layout.draw(&painter, PieceOrigin(piece, origin), {range}, clip);
         return;
     }
     if (!selected) {
-        DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
+        DrawPieces(painter, origin, clip.left(), clip.right() + 1);
         return;
     }
     // With a selection, QTextLayout keeps the rest of the text within its bounding rectangle,
@@ -611,7 +607,7 @@ void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
     painter.save();
     painter.setClipRect(QRectF(origin.x(), origin.y(), clip.right() + 1 - origin.x(), Height()),
                         Qt::IntersectClip);
-    DrawPieces(painter, origin, clip.left(), clip.right() + 1, formats);
+    DrawPieces(painter, origin, clip.left(), clip.right() + 1);
     painter.restore();
     // Pixels the selection touches are the selection's, as when QTextLayout fills it, and in
     // them the glyphs of the items the selection holds part of: the ink of others that reaches
@@ -625,8 +621,7 @@ void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,
     painter.setClipRegion(area, Qt::IntersectClip);
     painter.setPen(QPen(selection.text, 0));
     const QRect bounds = area.boundingRect();
-    DrawPieces(painter, origin, bounds.left(), bounds.right() + 1, {}, selection.from,
-               selection.to);
+    DrawPieces(painter, origin, bounds.left(), bounds.right() + 1, selection.from, selection.to);
     painter.restore();
 }
 

@@ -40,7 +40,16 @@ struct TextSelection {
 // line, whose baseline is at Ascent(). Indices are UTF-16 indices into the text.
 class TextLine {
   public:
-    void SetText(const QString& text, const QFont& font, Qt::LayoutDirection direction);
+    // With `formats` laid over it, as an input method's over the text it composes.
+    void SetText(const QString& text, const QFont& font, Qt::LayoutDirection direction,
+                 const QList<QTextLayout::FormatRange>& formats = {});
+    // As last set.
+    const QString& Text() const { return text_; }
+    const QFont& Font() const { return font_; }
+    Qt::LayoutDirection Direction() const { return direction_; }
+    const QList<QTextLayout::FormatRange>& Formats() const { return formats_; }
+    // How many pieces it is laid out in.
+    qsizetype Pieces() const { return pieces_.size(); }
 
     // As QTextLine::naturalTextWidth() of the whole line.
     qreal Width() const { return width_; }
@@ -55,10 +64,9 @@ class TextLine {
     int IndexAt(qreal x,
                 QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
 
-    // Draws what of the line `clip` shows, in the painter's pen, with `formats` applied over
-    // it, and the selection as QTextLayout draws one.
+    // Draws what of the line `clip` shows, in the painter's pen, and the selection as
+    // QTextLayout draws one.
     void Draw(QPainter& painter, QPointF origin, const QRectF& clip,
-              const QList<QTextLayout::FormatRange>& formats = {},
               const TextSelection& selection = {}) const;
     void DrawCaret(QPainter& painter, QPointF origin, int index, int width) const;
 
@@ -117,8 +125,7 @@ class TextLine {
     QPointF PieceOrigin(const Piece& piece, QPointF origin) const;
     // Of the pieces between left and right, those of the items that hold part of
     // [itemsFrom, itemsTo).
-    void DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
-                    const QList<QTextLayout::FormatRange>& formats, int itemsFrom = 0,
+    void DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right, int itemsFrom = 0,
                     int itemsTo = std::numeric_limits<int>::max()) const;
     QRegion SelectionArea(QPointF origin, int from, int to, const QRectF& clip) const;
     // The ink's height of the item that formats split from `item` on, laid out behind `context`
@@ -160,6 +167,8 @@ class TextLine {
     // The text before, and its emoji runs: found again only after what an edit kept.
     QString text_;
     QList<EmojiRun> emojiRuns_;
+    QList<QTextLayout::FormatRange> formats_; // laid over it, as given
+    QList<QTextLayout::FormatRange> layoutFormats_; // the emoji runs' with those over them
     QFont font_;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     bool bidirectional_ = false; // as QTextEngine's hasBidi

@@ -1,0 +1,305 @@
+// The edit box and QLineEdit through the same sequences of what a user does (typing, keys,
+// pastes, undo, compositions, clicks, drags, double clicks, new texts, resizes, new fonts) on hard
+// texts of every length up to a few items: after every step, the same text, cursor and selection
+// as QLineEdit, the caret within a pixel of QLineEdit's, the same pixels (QLineEdit given the
+// emoji runs as formats), and a line that looks exactly as the same text laid out afresh. The
+// sequences are seeded, so a failure is found again; each finding is kept as a file in
+// line-edit-findings/, which every run replays. LINE_EDIT_SEQUENCES=N tries N sequences (CI tries
+// a few dozen), LINE_EDIT_FIRST_SEED the first of them.
+#include "EditBoxPair.h"
+#include "EditScript.h"
+#include "FreshLine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QStyleHints>
+#include <QTest>
+
+namespace {
+
+// QLineEdit lays its whole text out again at every key: a few pieces' worth keeps it quick.
+constexpr int LongestText = 3000;
+
+// A click, or what is done with one, that may land elsewhere than in QLineEdit: where QLineEdit
+// puts it further from the mouse than the nearest caret place, the edit box puts it there.
+bool IsPointing(EditAction::Kind kind) {
+    return kind == EditAction::Click || kind == EditAction::Drag ||
+           kind == EditAction::DoubleClick || kind == EditAction::TripleClick;
+}
+
+QList<QPoint> PointsOf(const EditAction& action, const QLineEdit* box) {
+    const auto at = [box](int fraction) {
+        return QPoint(int(qint64(fraction) * box->width() / 65536), box->height() / 2);
+    };
+    if (action.kind == EditAction::Drag)
+        return {at(action.a), at(action.b)};
+    return {at(action.a)};
+}
+
+QString State(const QLineEdit* box) {
+    return QStringLiteral("cursor %1, selection %2 + %3")
+        .arg(box->cursorPosition())
+        .arg(box->selectionStart())
+        .arg(box->selectedText().size());
+}
+
+QString Shown(QRect caret) {
+    return QStringLiteral("%1,%2 %3x%4").arg(caret.x()).arg(caret.y()).arg(caret.width()).arg(
+        caret.height());
+}
+
+// The two boxes, each in a window of its own, so that each keeps its focus and selection while
+// the other acts.
+class Boxes {
+  public:
+    Boxes() {
+        for (QWidget* window : {&referenceWindow_, &editWindow_}) {
+            window->setFont(GivenFont());
+            window->resize(700, 80);
+        }
+        reference_->setParent(&referenceWindow_);
+        edit_->setParent(&editWindow_);
+        for (QLineEdit* box : {reference_, static_cast<QLineEdit*>(edit_)}) {
+            box->setMaxLength(std::numeric_limits<int>::max());
+            box->move(10, 10);
+        }
+        referenceWindow_.show();
+        editWindow_.show();
+    }
+
+    QLineEdit* Reference() { return reference_; }
+    vcl::qt::LineEdit* Edit() { return edit_; }
+
+    void Start(const EditScript& script) {
+        for (QLineEdit* box : {reference_, static_cast<QLineEdit*>(edit_)}) {
+            Focus(box);
+            box->setFont(GivenFont());
+            box->setFixedWidth(script.width);
+            box->resize(script.width, box->sizeHint().height());
+            box->setText(script.text);
+            box->setCursorPosition(0);
+        }
+        ShowEmojiRuns(reference_);
+        Images(); // each painted as it starts, the scroll each paint starts from
+
+    }
+
+    // Does the action to both; the reference is given the emoji runs of the text it then
+    // shows, as the edit box draws them, before it is painted.
+    void Perform(const EditAction& action) {
+        Focus(edit_);
+        ::Perform(action, edit_);
+        Focus(reference_);
+        if (action.kind == EditAction::Compose)
+            ComposeWithEmojiRuns(action);
+        else
+            ::Perform(action, reference_);
+        if (!Composing())
+            ShowEmojiRuns(reference_); // of the new text, or after a composition ended
+        if (action.kind == EditAction::Resize || action.kind == EditAction::Refont) {
+            for (QLineEdit* box : {reference_, static_cast<QLineEdit*>(edit_)})
+                box->resize(box->width(), box->sizeHint().height());
+        }
+        QCoreApplication::processEvents(); // a triple click's time runs out
+    }
+
+    // The reference takes the edit box's text, cursor and selection.
+    void Follow() {
+        Focus(reference_);
+        if (reference_->text() != edit_->text())
+            reference_->setText(edit_->text());
+        const int cursor = edit_->cursorPosition();
+        if (edit_->hasSelectedText()) {
+            const int start = edit_->selectionStart();
+            const int end = edit_->selectionEnd();
+            reference_->setSelection(cursor == start ? end : start,
+                                     cursor == start ? start - end : end - start);
+        } else {
+            reference_->setCursorPosition(cursor);
+        }
+    }
+
+    std::pair<QImage, QImage> Images() {
+        Focus(reference_);
+        QImage reference = reference_->grab().toImage();
+        Focus(edit_);
+        return {reference, edit_->grab().toImage()};
+    }
+
+    bool Composing() const { return edit_->ShownLine().Text() != edit_->displayText(); }
+
+  private:
+    void Focus(QLineEdit* box) {
+        if (qEnvironmentVariableIsSet("LINE_EDIT_TRACE")) fprintf(stderr, "FOCUS %s: ref caret %s cursor %d\n", box == reference_ ? "ref" : "edit", qPrintable(Shown(reference_->inputMethodQuery(Qt::ImCursorRectangle).toRect())), reference_->cursorPosition());
+        QWidget* window = box->window();
+        if (!window->isActiveWindow()) {
+            QElapsedTimer f; f.start();
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            fprintf(stderr, "T focus %lld ms\n", f.elapsed());
+        }
+        if (!box->hasFocus())
+            box->setFocus(Qt::OtherFocusReason);
+    }
+
+    void ComposeWithEmojiRuns(const EditAction& action) {
+        QString shown = reference_->displayText();
+        const int cursor = reference_->hasSelectedText() ? reference_->selectionStart()
+                                                         : reference_->cursorPosition();
+        if (reference_->hasSelectedText())
+            shown.remove(cursor, reference_->selectedText().size());
+        shown.insert(cursor, action.text);
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        QList<QInputMethodEvent::Attribute> attributes = {
+            {QInputMethodEvent::TextFormat, 0, int(action.text.size()), underlined},
+            {QInputMethodEvent::Cursor, action.a, 1, QVariant()}};
+        for (const QTextLayout::FormatRange& format : vcl::qt::EmojiFormats(shown))
+            attributes.append({QInputMethodEvent::TextFormat, format.start - cursor,
+                               format.length, format.format});
+        QInputMethodEvent compose(action.text, attributes);
+        QCoreApplication::sendEvent(reference_, &compose);
+    }
+
+    QWidget referenceWindow_, editWindow_;
+    QLineEdit* reference_ = new QLineEdit;
+    vcl::qt::LineEdit* edit_ = new vcl::qt::LineEdit;
+};
+
+// The first way the edit box departs from QLineEdit or from a fresh layout after the action,
+// or nothing.
+QString Departure(Boxes& boxes, const EditAction& action) {
+    QLineEdit* reference = boxes.Reference();
+    vcl::qt::LineEdit* edit = boxes.Edit();
+    // Where the mouse lands, measured before the action, where the last paint showed the text.
+    QStringList misplaced;
+    bool landsNearer = false;
+    if (IsPointing(action.kind)) {
+        for (const QPoint point : PointsOf(action, edit)) {
+            const int there = reference->cursorPositionAt(point);
+            const int here = edit->TextIndexAt(point, QTextLine::CursorBetweenCharacters);
+            if (there == here)
+                continue;
+            const auto away = [&](int place) { return qAbs(edit->TextRect(place, place).x() - point.x()); };
+            if (away(here) < away(there))
+                landsNearer = true;
+            else
+                misplaced << QStringLiteral("the mouse at %1 lands at %2, in QLineEdit at %3")
+                                 .arg(point.x())
+                                 .arg(here)
+                                 .arg(there);
+        }
+    }
+    QElapsedTimer p; p.start();
+    boxes.Perform(action);
+    fprintf(stderr, "T perform %lld ms\n", p.elapsed());
+    if (!misplaced.isEmpty())
+        return misplaced.join(u"; ");
+    if (landsNearer)
+        boxes.Follow();
+    if (reference->text() != edit->text())
+        return QStringLiteral("the text: %1 units where QLineEdit has %2")
+            .arg(edit->text().size())
+            .arg(reference->text().size());
+    if (State(reference) != State(edit))
+        return QStringLiteral("%1 where QLineEdit has %2").arg(State(edit), State(reference));
+    QElapsedTimer g; g.start();
+    const auto [referenceImage, editImage] = boxes.Images();
+    if (qEnvironmentVariableIsSet("LINE_EDIT_TRACE"))
+        fprintf(stderr, "TRACE %s: len %lld, %s; caret %s / %s\n", qPrintable(action.Description()), edit->text().size(), qPrintable(State(edit)),
+                qPrintable(Shown(static_cast<QLineEdit*>(edit)->inputMethodQuery(Qt::ImCursorRectangle).toRect())),
+                qPrintable(Shown(reference->inputMethodQuery(Qt::ImCursorRectangle).toRect())));
+    fprintf(stderr, "T grabs %lld ms\n", g.elapsed());
+    const QRect caret =
+        static_cast<QLineEdit*>(edit)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect referenceCaret = reference->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (qAbs(caret.x() - referenceCaret.x()) > 1 || caret.y() != referenceCaret.y() ||
+        caret.size() != referenceCaret.size())
+        return QStringLiteral("the caret at %1 where QLineEdit has it at %2")
+            .arg(Shown(caret), Shown(referenceCaret));
+    if (referenceImage != editImage) {
+        const QString name = QStringLiteral(SCREENSHOT_DIR "/sequences/%1-")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()));
+        referenceImage.save(name + "qlineedit.png");
+        editImage.save(name + "edit.png");
+        return QStringLiteral("the pixels (%1*.png)").arg(name);
+    }
+    QElapsedTimer t; t.start();
+    const QStringList stale = DeparturesFromFresh(edit->ShownLine());
+    fprintf(stderr, "T fresh %lld ms (%lld units)\n", t.elapsed(), edit->ShownLine().Text().size());
+    if (!stale.isEmpty())
+        return QStringLiteral("not as laid out afresh: ") + stale.join(u"; ");
+    return {};
+}
+
+// Runs the script; the first departure and the step it came at, or nothing.
+QString Outcome(const EditScript& script) {
+    Boxes boxes;
+    boxes.Start(script);
+    QStringList steps = {QStringLiteral("a text of %1 units, %2 px wide")
+                             .arg(script.text.size())
+                             .arg(script.width)};
+    for (const EditAction& action : script.actions) {
+        steps << action.Description();
+        const QString departure = Departure(boxes, action);
+        if (!departure.isEmpty())
+            return departure + QStringLiteral("\n  after ") + steps.join(QStringLiteral(", "));
+    }
+    return {};
+}
+
+QByteArray RandomBytes(quint32 seed) {
+    QRandomGenerator random(seed);
+    QByteArray bytes(16 + random.bounded(300), Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+int Setting(const char* name, int otherwise) {
+    bool given = false;
+    const int value = qEnvironmentVariableIntValue(name, &given);
+    return given ? value : otherwise;
+}
+
+} // namespace
+
+class LineEditSequencesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR "/sequences"));
+        // A double click's time ends at the next pass of the event loop, which each step makes.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+    }
+
+    void sameAsQLineEdit_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QDir findings(QStringLiteral(FINDINGS_DIR));
+        for (const QString& name : findings.entryList(QDir::Files, QDir::Name)) {
+            QFile file(findings.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(name)) << file.readAll();
+        }
+        const int first = Setting("LINE_EDIT_FIRST_SEED", 1);
+        for (int seed = first; seed < first + Setting("LINE_EDIT_SEQUENCES", SEQUENCES); ++seed)
+            QTest::addRow("seed %d", seed) << RandomBytes(quint32(seed));
+    }
+
+    void sameAsQLineEdit() {
+        QFETCH(QByteArray, bytes);
+        const QString departure = Outcome(EditScript::Decode(bytes, LongestText));
+        if (!departure.isEmpty()) {
+            QFile kept(QStringLiteral(SCREENSHOT_DIR "/sequences/%1.bin")
+                           .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+            if (kept.open(QIODevice::WriteOnly))
+                kept.write(bytes);
+        }
+        QVERIFY2(departure.isEmpty(), qPrintable(departure));
+    }
+};
+
+QTEST_MAIN(LineEditSequencesTest)
+#include "LineEditSequencesTest.moc"
