@@ -37,6 +37,30 @@ QList<QPoint> PointsOf(const EditAction& action, const QLineEdit* box) {
     return {at(action.a)};
 }
 
+// Where QLineEdit parts a surrogate pair, as Qt 6.4 to 6.8 do among an Indic script's or Thai's
+// syllables (TextLine.h): its caret or a selection's end inside one, or half of one deleted. The
+// edit box keeps each pair whole.
+bool PartsAPair(const QLineEdit* box) {
+    const QString text = box->text();
+    const auto inside = [&text](int at) {
+        return at > 0 && at < text.size() && text[at].isLowSurrogate() &&
+               text[at - 1].isHighSurrogate();
+    };
+    return inside(box->cursorPosition()) || inside(box->selectionStart()) ||
+           inside(box->selectionEnd());
+}
+
+int LoneSurrogates(const QString& text) {
+    int lone = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            ++lone;
+    }
+    return lone;
+}
+
 QString State(const QLineEdit* box) {
     return QStringLiteral("cursor %1, selection %2 + %3")
         .arg(box->cursorPosition())
@@ -196,7 +220,8 @@ QString Departure(Boxes& boxes, const EditAction& action) {
     fprintf(stderr, "T perform %lld ms\n", p.elapsed());
     if (!misplaced.isEmpty())
         return misplaced.join(u"; ");
-    if (landsNearer)
+    if (landsNearer || PartsAPair(reference) ||
+        LoneSurrogates(reference->text()) > LoneSurrogates(edit->text()))
         boxes.Follow();
     if (reference->text() != edit->text())
         return QStringLiteral("the text: %1 units where QLineEdit has %2")
@@ -204,6 +229,9 @@ QString Departure(Boxes& boxes, const EditAction& action) {
             .arg(reference->text().size());
     if (State(reference) != State(edit))
         return QStringLiteral("%1 where QLineEdit has %2").arg(State(edit), State(reference));
+    const QStringList stale = DeparturesFromFresh(edit->ShownLine());
+    if (!stale.isEmpty())
+        return QStringLiteral("not as laid out afresh: ") + stale.join(u"; ");
     QElapsedTimer g; g.start();
     const auto [referenceImage, editImage] = boxes.Images();
     if (qEnvironmentVariableIsSet("LINE_EDIT_TRACE"))
@@ -225,11 +253,6 @@ QString Departure(Boxes& boxes, const EditAction& action) {
         editImage.save(name + "edit.png");
         return QStringLiteral("the pixels (%1*.png)").arg(name);
     }
-    QElapsedTimer t; t.start();
-    const QStringList stale = DeparturesFromFresh(edit->ShownLine());
-    fprintf(stderr, "T fresh %lld ms (%lld units)\n", t.elapsed(), edit->ShownLine().Text().size());
-    if (!stale.isEmpty())
-        return QStringLiteral("not as laid out afresh: ") + stale.join(u"; ");
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -190,7 +191,7 @@ LineEdit::TextPlace LineEdit::NextPlace() const {
                               ? QFontMetrics(displayFont_).boundingRect(placeholderText()).height()
                               : inkHeight_;
     TextPlace place = place_;
-    place.height = qMax(inkHeight, fontMetrics().height());
+    place.height = qMax(inkHeight, ShownMetrics().height());
     const Qt::Alignment alignment =
         QStyle::visualAlignment(AlignmentDirection(), this->alignment());
     switch (alignment & Qt::AlignVertical_Mask) {
@@ -230,7 +231,6 @@ LineEdit::TextPlace LineEdit::NextPlace() const {
     } else {
         scroll = qMax(0, scroll);
     }
-    if (qEnvironmentVariableIsSet("LINE_EDIT_TRACE")) fprintf(stderr, "PLACE caretX %d widthUsed %d width %d scroll %d->%d\n", caretX, widthUsed, width, place_.scroll, scroll);
     return place;
 }
 
@@ -239,7 +239,7 @@ QPointF LineEdit::TextOrigin(const TextPlace& place) const {
     // back to.
     const int ascent = qRound(ShownLine().Ascent());
     return QPoint(ContentsRect().x() + HorizontalMargin - place.scroll,
-                  place.top - (ascent - fontMetrics().ascent()));
+                  place.top - (ascent - ShownMetrics().ascent()));
 }
 
 QRect LineEdit::CaretRect(int displayIndex, const TextPlace& place) const {
@@ -444,9 +444,39 @@ void LineEdit::keyPressEvent(QKeyEvent* event) {
         direction_ = event->key() == Qt::Key_Direction_L ? Qt::LeftToRight : Qt::RightToLeft;
         lineValid_ = false;
     }
+    const QString before = text();
+    const int cursor = cursorPosition();
     QLineEdit::keyPressEvent(event);
+    KeepSurrogatePairsWhole(before, cursor);
     if (event->isAccepted())
         RestartCaretBlink();
+}
+
+void LineEdit::KeepSurrogatePairsWhole(const QString& before, int cursor) {
+    // Qt 6.4 to 6.8 find the clusters of characters of no script of their own (a pictograph,
+    // a flag) in an item of an Indic script, Thai, Tibetan, Myanmar or Khmer by that script's
+    // syllables (QUnicodeTools' tailored attributes), which end at every UTF-16 unit: QLineEdit's
+    // caret then steps into a pictograph's surrogate pair, typing there parts it, and Delete
+    // takes away half of it. Here the caret goes on past the pair, and Delete takes all of it.
+    const auto inPair = [](const QString& text, int at) {
+        return at > 0 && at < text.size() && text[at].isLowSurrogate() &&
+               text[at - 1].isHighSurrogate();
+    };
+    if (text() != before) {
+        if (text() == before.left(cursor) + before.mid(cursor + 1) && inPair(before, cursor + 1)) {
+            undo();
+            setSelection(cursor, 2);
+            del();
+        }
+        return;
+    }
+    const int now = cursorPosition();
+    if (!inPair(text(), now))
+        return;
+    if (now > cursor)
+        cursorForward(hasSelectedText(), 1);
+    else
+        cursorBackward(hasSelectedText(), 1);
 }
 
 int LineEdit::PreeditOffsetAt(QPoint point) const {
@@ -619,12 +649,47 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* event) {
     RestartCaretBlink();
 }
 
+QFontMetrics LineEdit::ShownMetrics() const {
+    // Not the editing font's: without font merging, Qt gives a font's every script the face it
+    // found for the first script laid out in it (QFontDatabasePrivate::load, Qt 6.4 to 6.8),
+    // so after a Devanagari text, the face that has Devanagari.
+    return QFontMetrics(displayFont_);
+}
+
+// QLineEdit's, in the font shown (Qt 6.4 to 6.8: QLineEdit::sizeHint and minimumSizeHint).
+QSize LineEdit::sizeHint() const {
+    ensurePolished();
+    const QFontMetrics metrics = ShownMetrics();
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const QMargins margins = textMargins() + SideWidgetMargins(*this) + contentsMargins();
+    const int height = qMax(metrics.height(), qMax(14, icon - 2)) + 2 * VerticalMargin +
+                       margins.top() + margins.bottom();
+    const int width = metrics.horizontalAdvance(u'x') * 17 + 2 * HorizontalMargin +
+                      margins.left() + margins.right();
+    const QStyleOptionFrame panel = Panel();
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, QSize(width, height), this);
+}
+
+QSize LineEdit::minimumSizeHint() const {
+    ensurePolished();
+    const QFontMetrics metrics = ShownMetrics();
+    const QMargins margins = textMargins() + SideWidgetMargins(*this) + contentsMargins();
+    const int height = metrics.height() + qMax(2 * VerticalMargin, metrics.leading()) +
+                       margins.top() + margins.bottom();
+    const int width =
+        metrics.maxWidth() + 2 * HorizontalMargin + margins.left() + margins.right();
+    const QStyleOptionFrame panel = Panel();
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, QSize(width, height), this);
+}
+
 QVariant LineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
     case Qt::ImCursorRectangle:
         return CaretRect(CaretIndex(), NextPlace()); // as the next paint will show it
     case Qt::ImAnchorRectangle:
         return CaretRect(DisplayIndex(Anchor()), NextPlace());
+    case Qt::ImFont:
+        return displayFont_;
     default:
         return QLineEdit::inputMethodQuery(query);
     }

@@ -27,6 +27,7 @@
 #include "vcl/qt/lineedit/TextLine.h"
 
 #include <QBasicTimer>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyleOptionFrame>
 
@@ -60,6 +61,9 @@ class LineEdit : public QLineEdit {
     // text at the cursor.
     const TextLine& ShownLine() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
   protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -82,6 +86,9 @@ class LineEdit : public QLineEdit {
   private:
     // Gives QLineEdit's own layout the editing font; false when it has it already.
     bool UseEditingFont();
+    QFontMetrics ShownMetrics() const;
+    // After a key that left the text `before` with the cursor at `cursor`.
+    void KeepSurrogatePairsWhole(const QString& before, int cursor);
     Qt::LayoutDirection AlignmentDirection() const;
     int DisplayIndex(int textIndex) const;
     int CaretIndex() const;

@@ -514,7 +514,7 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
                                      shape.contextLength,
                                  0, piece.length);
     if (where == QTextLine::CursorOnCharacter)
-        return piece.start + found;
+        return InsidePair(piece.start + found) ? piece.start + found - 1 : piece.start + found;
     // QTextLine::xToCursor, in Qt 6.4 to 6.8, puts a click among multi-character clusters that
     // it draws as one glyph (emoji with a skin tone or a ZWJ, keycaps, letters under many
     // marks) at their run's end, and a click on such a glyph alone in a right-to-left layout
@@ -554,12 +554,18 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
         const int first = piece.start + under.first, last = piece.start + under.second;
         index = shown(first) <= shown(last) ? first : last;
     }
-    // Between two pieces that split a cluster: the nearer end of the cluster.
+    // Between two pieces that split a cluster, or inside a surrogate pair (where Qt finds a
+    // syllable's end: TextLine.h): the nearer end.
     const auto split = splitClusters_.constFind(index);
-    if (split == splitClusters_.cend())
-        return index;
-    return qAbs(XAt(split->first) - x) <= qAbs(XAt(split->second) - x) ? split->first
-                                                                       : split->second;
+    const std::pair<int, int> ends = split != splitClusters_.cend() ? *split
+                                     : InsidePair(index)          ? std::pair(index - 1, index + 1)
+                                                                  : std::pair(index, index);
+    return qAbs(XAt(ends.first) - x) <= qAbs(XAt(ends.second) - x) ? ends.first : ends.second;
+}
+
+bool TextLine::InsidePair(int index) const {
+    return index > 0 && index < length_ && text_[index].isLowSurrogate() &&
+           text_[index - 1].isHighSurrogate();
 }
 
 void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,

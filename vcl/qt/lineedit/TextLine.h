@@ -50,6 +50,7 @@ class TextLine {
     const QList<QTextLayout::FormatRange>& Formats() const { return formats_; }
     // How many pieces it is laid out in.
     qsizetype Pieces() const { return pieces_.size(); }
+    QString DebugPieces() const { QStringList l; for (const Piece& p : pieces_) l << QStringLiteral("%1+%2@%3%4").arg(p.start).arg(p.length).arg(p.x).arg(p.context.isEmpty() ? "" : "c"); return l.join(u' '); }
 
     // As QTextLine::naturalTextWidth() of the whole line.
     qreal Width() const { return width_; }
@@ -59,7 +60,10 @@ class TextLine {
     // The height of the text's ink as QFontMetrics::boundingRect measures it.
     int InkHeight() const { return inkHeight_; }
 
-    // As QTextLine::cursorToX and xToCursor of the whole line.
+    // As QTextLine::cursorToX and xToCursor of the whole line; but the place of a click is
+    // never inside a surrogate pair, where Qt 6.4 to 6.8 may find a cluster's end (in an Indic
+    // script's, Thai's, Tibetan's, Myanmar's or Khmer's item, every character of no script of its
+    // own ends one: QUnicodeTools' tailored attributes).
     qreal XAt(int index) const;
     int IndexAt(qreal x,
                 QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
@@ -134,6 +138,8 @@ class TextLine {
                          QHash<QString, int>& measured) const;
     void FindSplitClusters(const QString& text);
     int ClusterEnd(int index) const;
+    // Whether `index` parts a surrogate pair.
+    bool InsidePair(int index) const;
     // Whether a format split items_[item] from the item before it: the two are one of
     // QTextEngine's items.
     bool SplitFromPrevious(int item) const;
