@@ -35,6 +35,13 @@ inline QList<int> Boundaries(const QString& text, int from, int to) {
     return boundaries;
 }
 
+// Whether `at` parts a surrogate pair of the text. Qt 6.4 to 6.8 may put QLineEdit's caret there,
+// among the syllables of an Indic script or Thai (vcl/qt/lineedit/TextLine.h); the edit box
+// keeps each pair whole, one step further the way the caret went.
+inline bool PartsASurrogatePair(const QString& text, int at) {
+    return at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate();
+}
+
 inline QFont GivenFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(27);

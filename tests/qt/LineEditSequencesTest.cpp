@@ -37,19 +37,16 @@ QList<QPoint> PointsOf(const EditAction& action, const QLineEdit* box) {
     return {at(action.a)};
 }
 
-// Where QLineEdit parts a surrogate pair, as Qt 6.4 to 6.8 do among an Indic script's or Thai's
-// syllables (TextLine.h): its caret or a selection's end inside one, or half of one deleted. The
-// edit box keeps each pair whole.
+// Where QLineEdit parts a surrogate pair (EditBoxPair.h): its caret or a selection's end inside
+// one.
 bool PartsAPair(const QLineEdit* box) {
     const QString text = box->text();
-    const auto inside = [&text](int at) {
-        return at > 0 && at < text.size() && text[at].isLowSurrogate() &&
-               text[at - 1].isHighSurrogate();
-    };
-    return inside(box->cursorPosition()) || inside(box->selectionStart()) ||
-           inside(box->selectionEnd());
+    return PartsASurrogatePair(text, box->cursorPosition()) ||
+           PartsASurrogatePair(text, box->selectionStart()) ||
+           PartsASurrogatePair(text, box->selectionEnd());
 }
 
+// Or where it deleted half of one.
 int LoneSurrogates(const QString& text) {
     int lone = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

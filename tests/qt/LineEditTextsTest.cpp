@@ -268,7 +268,16 @@ class LineEditTextsTest : public QObject {
             QStringList outcomes;
             pair.Apply([&](QLineEdit* each) {
                 each->setFocus();
+                const int before = each->cursorPosition();
                 QTest::keyClick(each, key.key(), key.keyboardModifiers());
+                if (each == pair.reference &&
+                    PartsASurrogatePair(each->text(), each->cursorPosition())) {
+                    const bool selecting = key.keyboardModifiers() & Qt::ShiftModifier;
+                    if (each->cursorPosition() > before)
+                        each->cursorForward(selecting);
+                    else
+                        each->cursorBackward(selecting);
+                }
                 outcomes << QStringLiteral("%1 %2")
                                 .arg(each->cursorPosition())
                                 .arg(each->selectedText());

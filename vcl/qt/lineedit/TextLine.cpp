@@ -1,6 +1,7 @@
 #include "vcl/qt/lineedit/TextLine.h"
 
 #include "vcl/qt/EmojiRuns.h"
+#include "vcl/qt/QtText.h"
 #include "vcl/qt/lineedit/BidiRuns.h"
 #include "vcl/qt/lineedit/TextItems.h"
 
@@ -114,39 +115,42 @@ Qt::LayoutDirection DirectionOf(int level) {
     return level % 2 ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-// Qt gives characters of no script of their own (marks, spaces, signs) the script of the one
-// before them, even across runs of other levels: a spacing mark after a Hebrew letter and a
-// space is shaped as Hebrew, without the dotted circle of a mark on its own, and a space after
-// a Devanagari word in a right-to-left paragraph is set in the Devanagari font. Laid out alone,
-// a piece that starts with them would take another script. Before it goes the character its
-// item takes the script from (the letter, past its marks), which, of the other direction, Qt
-// shapes apart from it. None where that letter goes the piece's way (nearby, it is in the same
-// item).
-QString ScriptContext(const QString& text, const TextItem& item, int start, int end) {
+// The last letter of `script` in text[from, to), or none.
+QString LastLetterOf(const QString& text, QChar::Script script, int from, int to) {
+    for (int at = to - 1; at >= from; --at) {
+        if (at > from && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+            --at;
+        qsizetype i = at;
+        const char32_t c = CodePointAt(text, i);
+        if (QChar::script(c) != script)
+            continue;
+        const QChar::Direction direction = QChar::direction(c);
+        if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)
+            return text.mid(at, i + 1 - at);
+    }
+    return {};
+}
+
+// Qt gives characters of no script of their own (marks, spaces, signs, pictographs) the script
+// of the one before them, even across runs of other levels: a spacing mark after a Hebrew letter
+// and a space is shaped as Hebrew, without the dotted circle of a mark on its own, a space after
+// a Devanagari word in a right-to-left paragraph is set in the Devanagari font, and pictographs
+// after a Devanagari word take that script's fallback faces and clusters. Laid out alone, a
+// piece that starts with them would take another script. Before it goes the character its item
+// takes the script from (the letter, past its marks): the last of the item's own before the
+// piece (`itemLetter`), or else one just before the item, of the other direction, which Qt shapes
+// apart from it.
+QString ScriptContext(const QString& text, const TextItem& item, int start, int end,
+                      const QString& itemLetter) {
     constexpr int Reach = 64;
     const QStringView piece = QStringView(text).mid(start, end - start);
     if (item.script <= QChar::Script_Common || LeadingScript(piece) == item.script)
         return {};
-    QString letter;
-    for (int at = start - 1; at >= qMax(0, start - Reach); --at) {
-        if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
-            --at;
-        const bool pair =
-            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        const char32_t c =
-            pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
-        if (QChar::script(c) != item.script)
-            continue;
-        const QChar::Direction direction = QChar::direction(c);
-        const bool leftToRight = direction == QChar::DirL;
-        if (!leftToRight && direction != QChar::DirR && direction != QChar::DirAL)
-            continue; // a mark or a digit of that script: on to its letter
-        if (leftToRight != (item.level % 2 == 1))
-            return {};
-        letter = text.mid(at, pair ? 2 : 1);
-        break;
-    }
-    if (letter.isEmpty())
+    if (!itemLetter.isEmpty())
+        return itemLetter;
+    const QString letter = LastLetterOf(text, item.script, qMax(0, start - Reach), start);
+    if (letter.isEmpty() ||
+        (QChar::direction(letter.toUcs4().first()) == QChar::DirL) == (item.level % 2 == 0))
         return {};
     // Not where the context would change the piece's bidi classes: before a non-spacing mark
     // (which takes the class of what precedes it), a format or control character, or a
@@ -174,6 +178,8 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
     shape->layout.setFont(font_);
     for (QTextLayout::FormatRange& format : formats)
         format.start += int(context.size());
+    if (!context.isEmpty())
+        formats.prepend({0, int(context.size()), QTextCharFormat()}); // an item of its own
     shape->layout.setFormats(formats);
     QTextOption option;
     option.setTextDirection(direction);
@@ -184,22 +190,29 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
     shape->layout.createLine();
     shape->layout.endLayout();
     const QTextLine line = shape->layout.lineAt(0);
-    // The context, of the other direction, is a run of its own.
+    // The context is a run of its own: of the other direction, or a letter of the piece's own
+    // item, shaped apart from it as the formats' edge parts them (ScriptContext).
     qreal contextAdvance = 0;
+    const bool itemLetter =
+        !context.isEmpty() &&
+        (QChar::direction(context.toUcs4().first()) == QChar::DirL) == (direction == Qt::LeftToRight);
     if (!context.isEmpty()) {
         QTextLayout alone(context, font_);
-        option.setTextDirection(direction == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setTextDirection(itemLetter                      ? direction
+                                : direction == Qt::LeftToRight ? Qt::RightToLeft
+                                                               : Qt::LeftToRight);
         alone.setTextOption(option);
         alone.beginLayout();
         alone.createLine();
         alone.endLayout();
         contextAdvance = alone.lineAt(0).horizontalAdvance();
     }
-    // A space or a sign takes the script's font from the context. The line's height is then
-    // that of both, and the piece's in QTextLine is of its own fonts and the script's first:
-    // the same only where the context is drawn in the piece's fonts. A mark needs the context
-    // whatever its fonts.
-    if (!context.isEmpty() && !QChar::isMark(text.left(2).toUcs4().first())) {
+    // A space or a sign takes the script's font from a context of the other direction. The
+    // line's height is then that of both, and the piece's in QTextLine is of its own fonts and
+    // the script's first: the same only where the context is drawn in the piece's fonts. A mark
+    // needs the context whatever its fonts; a letter of the piece's own item counts in its
+    // height anyway.
+    if (!context.isEmpty() && !itemLetter && !QChar::isMark(text.left(2).toUcs4().first())) {
         QList<QRawFont> fonts;
         for (const QGlyphRun& run : line.glyphRuns(int(context.size()), int(text.size())))
             fonts.append(run.rawFont());
@@ -314,6 +327,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
             cuts_.Ends(text, each.start, each.end, itemDirection, emoji, ends);
         ItemMetrics metrics;
         QString firstContext;
+        QString itemLetter; // the item's last letter of its own script so far
         int start = each.start;
         // Where a format split the item from the one before, their script is one.
         const bool formatSplit = SplitFromPrevious(item);
@@ -321,7 +335,9 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
             const QStringView pieceText = QStringView(text).mid(start, end - start);
             const QString context = whole || (formatSplit && start == each.start)
                                         ? QString()
-                                        : ScriptContext(text, each, start, end);
+                                        : ScriptContext(text, each, start, end, itemLetter);
+            if (QString last = LastLetterOf(text, each.script, start, end); !last.isEmpty())
+                itemLetter = std::move(last);
             if (start == each.start)
                 firstContext = context;
             // A piece that the edit left as it was, in its place, keeps its shape.
