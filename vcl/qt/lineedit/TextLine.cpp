@@ -10,38 +10,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
-#include <QSet>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace vcl::qt {
 namespace {
-
-// The height QFontMetrics::boundingRect gives the text, measured once per distinct grapheme
-// cluster: a measurement means a colour glyph's bitmap decoded, and a run of one pictograph is
-// one pictograph as far as height goes.
-QString DistinctClusters(const QString& text) {
-    QSet<QStringView> seen;
-    QString distinct;
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype start = 0, end; (end = clusters.toNextBoundary()) != -1; start = end) {
-        const QStringView cluster = QStringView(text).mid(start, end - start);
-        if (!seen.contains(cluster)) {
-            seen.insert(cluster);
-            distinct += cluster;
-        }
-    }
-    return distinct;
-}
-
-int InkHeightOfClusters(const QString& distinct, const QFont& font) {
-    return distinct.isEmpty() ? 0 : QFontMetrics(font).boundingRect(distinct).height();
-}
-
-int MeasureInkHeight(const QString& text, const QFont& font) {
-    return InkHeightOfClusters(DistinctClusters(text), font);
-}
 
 // As QTextEngine decides whether a left-to-right line needs the bidirectional algorithm: a
 // code unit of a right-to-left class, or an embedding, override or isolate.
@@ -115,6 +89,21 @@ Qt::LayoutDirection DirectionOf(int level) {
     return level % 2 ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
+bool IsStrong(char32_t c) {
+    const QChar::Direction direction = QChar::direction(c);
+    return direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL;
+}
+
+// The text's first character of a strong direction, which sets the paragraph's, or none.
+QString LeadingStrong(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype at = i;
+        if (IsStrong(CodePointAt(text, i)))
+            return text.mid(at, i + 1 - at);
+    }
+    return {};
+}
+
 // The last letter of `script` in text[from, to), or none.
 QString LastLetterOf(const QString& text, QChar::Script script, int from, int to) {
     for (int at = to - 1; at >= from; --at) {
@@ -124,8 +113,7 @@ QString LastLetterOf(const QString& text, QChar::Script script, int from, int to
         const char32_t c = CodePointAt(text, i);
         if (QChar::script(c) != script)
             continue;
-        const QChar::Direction direction = QChar::direction(c);
-        if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)
+        if (IsStrong(c))
             return text.mid(at, i + 1 - at);
     }
     return {};
@@ -240,8 +228,6 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
     shape->overhang = line.naturalTextWidth() - line.horizontalAdvance();
     shape->ascent = line.ascent();
     shape->descent = line.descent();
-    // The context is part of the line's text too, so its ink counts anyway.
-    shape->inkHeight = MeasureInkHeight(context + text, font_);
     for (const QGlyphRun& run : line.glyphRuns(shape->contextLength, int(text.size())))
         shape->glyphs += int(run.glyphIndexes().size());
     return shape;
@@ -313,6 +299,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
 
     QHash<QString, int> inkHeights;
     inkHeight_ = 0;
+    const QString leadingStrong = LeadingStrong(text);
     QList<qsizetype> firstPieceOfRun(bidi.runs.size() + 1, 0);
     itemMetrics_.clear();
     pieces_.reserve(before.size());
@@ -326,7 +313,6 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         else
             cuts_.Ends(text, each.start, each.end, itemDirection, emoji, ends);
         ItemMetrics metrics;
-        QString firstContext;
         QString itemLetter; // the item's last letter of its own script so far
         int start = each.start;
         // Where a format split the item from the one before, their script is one.
@@ -338,8 +324,6 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
                                         : ScriptContext(text, each, start, end, itemLetter);
             if (QString last = LastLetterOf(text, each.script, start, end); !last.isEmpty())
                 itemLetter = std::move(last);
-            if (start == each.start)
-                firstContext = context;
             // A piece that the edit left as it was, in its place, keeps its shape.
             while (previous < before.size() && before[previous].start < start)
                 ++previous;
@@ -356,17 +340,11 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
             metrics.ascent = qMax(metrics.ascent, shape->ascent);
             metrics.descent = qMax(metrics.descent, shape->descent);
             metrics.glyphs += shape->glyphs;
-            metrics.inkHeight = qMax(metrics.inkHeight, shape->inkHeight);
             start = end;
         }
         itemMetrics_.append(metrics);
-        // QFontMetrics measures the ink by items that no format splits: where an emoji run's
-        // did, the ink of the whole item, once, with its first piece's context.
-        const bool splitAfter = item + 1 < items_.size() && SplitFromPrevious(item + 1);
-        if (!formatSplit && !splitAfter)
-            inkHeight_ = qMax(inkHeight_, metrics.inkHeight);
-        else if (!formatSplit)
-            inkHeight_ = qMax(inkHeight_, UnsplitInkHeight(text, item, firstContext, inkHeights));
+        if (!formatSplit)
+            inkHeight_ = qMax(inkHeight_, UnsplitInkHeight(text, item, leadingStrong, inkHeights));
         firstPieceOfRun[each.run + 1] = pieces_.size();
     }
     // Those that no piece has, once they are as many as the pieces.
@@ -397,23 +375,48 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     FindSplitClusters(text);
 }
 
-int TextLine::UnsplitInkHeight(const QString& text, int item, const QString& context,
+int TextLine::UnsplitInkHeight(const QString& text, int item, QStringView leadingStrong,
                                QHash<QString, int>& measured) const {
+    constexpr int Reach = 4096; // QTextEngine's longest item
     int last = item;
     while (last + 1 < items_.size() && SplitFromPrevious(last + 1))
         ++last;
-    const QString unsplit =
-        context + text.mid(items_[item].start, items_[last].end - items_[item].start);
-    // By the item's text, or else by its clusters: a key typed in a long item brings no new
-    // cluster, and measuring decodes every colour glyph's bitmap.
-    int ink = measured.value(unsplit, inkHeights_.value(unsplit, -1));
-    if (ink < 0) {
-        const QString distinct = DistinctClusters(unsplit);
-        ink = measured.value(distinct, inkHeights_.value(distinct, -1));
-        if (ink < 0)
-            ink = InkHeightOfClusters(distinct, font_);
-        measured.insert(distinct, ink);
+    // QFontMetrics takes the tallest item's ink, and that of an item from its glyphs in turn, run
+    // by run of one face (QTextEngine::boundingBox, QFontEngineMulti::boundingBox), items that no
+    // format splits: so it is measured of the item's own text, once, apart from any other
+    // item's. The item goes as in the line where its characters of no script of their own take
+    // one from before it, or its neutral ones a level from what follows: from the character it
+    // takes its script from to the next strong character after it, after the line's first (the
+    // paragraph's direction), each in an item of its own there as in the line.
+    const TextItem& first = items_[item];
+    int from = first.start;
+    int to = items_[last].end;
+    if (first.script > QChar::Script_Common &&
+        LeadingScript(QStringView(text).mid(from, to - from)) != first.script) {
+        for (int at = from - 1; at >= qMax(0, from - Reach); --at) {
+            qsizetype i = at;
+            if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+                i = --at;
+            if (QChar::script(CodePointAt(text, i)) == first.script) {
+                from = at;
+                break;
+            }
+        }
     }
+    QString unsplit;
+    if (from < first.start || first.level != (direction_ == Qt::RightToLeft ? 1 : 0)) {
+        for (qsizetype i = to; i < qMin<qsizetype>(text.size(), to + Reach); ++i) {
+            if (IsStrong(CodePointAt(text, i))) {
+                to = int(i + 1);
+                break;
+            }
+        }
+        unsplit = leadingStrong.toString();
+    }
+    unsplit += QStringView(text).mid(from, to - from);
+    int ink = measured.value(unsplit, inkHeights_.value(unsplit, -1));
+    if (ink < 0)
+        ink = QFontMetrics(font_).boundingRect(unsplit).height();
     measured.insert(unsplit, ink);
     return ink;
 }

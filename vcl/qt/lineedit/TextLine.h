@@ -83,7 +83,6 @@ class TextLine {
         int contextLength = 0;
         qreal contextX = 0;
         qreal advance = 0, overhang = 0, ascent = 0, descent = 0;
-        int inkHeight = 0;
         int glyphs = 0;
 
         QTextLine Line() const { return layout.lineAt(0); }
@@ -132,9 +131,9 @@ class TextLine {
     void DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right, int itemsFrom = 0,
                     int itemsTo = std::numeric_limits<int>::max()) const;
     QRegion SelectionArea(QPointF origin, int from, int to, const QRectF& clip) const;
-    // The ink's height of the item that formats split from `item` on, laid out behind `context`
-    // (ScriptContext), as measured before or now.
-    int UnsplitInkHeight(const QString& text, int item, const QString& context,
+    // The ink's height of the item `item` starts, with those that formats split from it, in a
+    // line whose first strong character is `leadingStrong`, as measured before or now.
+    int UnsplitInkHeight(const QString& text, int item, QStringView leadingStrong,
                          QHash<QString, int>& measured) const;
     void FindSplitClusters(const QString& text);
     int ClusterEnd(int index) const;
@@ -151,11 +150,10 @@ class TextLine {
     // beyond U+FFFF), before an item that goes the other way.
     bool TakenForItemEnd(int item, int index) const;
 
-    // The height of an item's glyphs: QTextEngine's, for the caret; and of its ink.
+    // The height of an item's glyphs, QTextEngine's, for the caret.
     struct ItemMetrics {
         qreal ascent = 0, descent = 0;
         int glyphs = 0;
-        int inkHeight = 0;
     };
 
     QList<TextItem> items_;
@@ -167,7 +165,7 @@ class TextLine {
     // By the pieces' texts, directions, contexts and formats: the pieces' own, and earlier
     // pieces' until it holds twice as many as there are pieces.
     QHash<QString, std::shared_ptr<const Shape>> shapes_;
-    // Of the texts of items that formats split, by text and by their distinct clusters.
+    // The ink's heights of items, by their texts.
     QHash<QString, int> inkHeights_;
     PieceCuts cuts_;
     // The text before, and its emoji runs: found again only after what an edit kept.
