@@ -16,6 +16,7 @@ struct Sample {
     QString text;
     Qt::LayoutDirection direction; // of the paragraph it is tested in
     QString source;                // the line it comes from
+    bool repeated = false;         // run together past a piece's end, rather than placed there
 };
 
 QString CodePoints(const QString& text) {
@@ -53,8 +54,8 @@ QSet<QString> KnownDepartures() {
 }
 
 QString Key(const Sample& sample) {
-    return (sample.direction == Qt::RightToLeft ? QStringLiteral("R ") : QStringLiteral("L ")) +
-           CodePoints(sample.text);
+    return (sample.direction == Qt::RightToLeft ? QStringLiteral("R") : QStringLiteral("L")) +
+           (sample.repeated ? QStringLiteral("* ") : QStringLiteral(" ")) + CodePoints(sample.text);
 }
 
 // Every sequence of the grapheme cluster break tests: "÷ 0020 × 0308 ÷ …  # …".
@@ -109,6 +110,10 @@ class UnicodeCorpusTest : public QObject {
         QTest::newRow("grapheme break tests, right to left") << rightToLeft;
         QTest::newRow("emoji tests") << EmojiSamples();
         QTest::newRow("bidi character tests") << BidiSamples();
+        QList<Sample> repeated = BidiSamples();
+        for (Sample& sample : repeated)
+            sample.repeated = true;
+        QTest::newRow("bidi character tests, run together past a piece") << repeated;
     }
 
     void sameAsQLineEdit() {
@@ -124,8 +129,11 @@ class UnicodeCorpusTest : public QObject {
             const QString filler = sample.direction == Qt::RightToLeft ? QStringLiteral("\u05D0")
                                                                        : QStringLiteral("z");
             const int length = int(sample.text.size());
-            const int at = 256 - length / 2;
-            const QString text = Repeated(filler, at) + sample.text + Repeated(filler, 40);
+            // Or run together, looked at where it crosses the 256th unit.
+            const int at = sample.repeated ? 256 / length * length : 256 - length / 2;
+            const QString text = sample.repeated
+                                     ? Repeated(sample.text, 300 / length + 2)
+                                     : Repeated(filler, at) + sample.text + Repeated(filler, 40);
             pair.Apply([&](QLineEdit* each) {
                 each->clear();
                 each->grab(); // scrolled back: the sample before leaves no trace
