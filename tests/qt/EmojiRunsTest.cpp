@@ -178,18 +178,22 @@ class EmojiRunsTest : public QObject {
             Ucs4(U"🏿"), Ucs4(U"🇰"), Ucs4(U"️"),
             Ucs4(U"︎"),     Ucs4(U"⃣"),     Ucs4(U"्"),
             Ucs4(U"क"),     Ucs4(U"๋")};
-        // With letters first, and with none before the pictographs.
-        for (const QString& text : {QStringLiteral("Latin ") + kinds, kinds}) {
+        // With letters first, with none before the pictographs, and with a long stretch of
+        // letters after them, edited near its start (the search, starting again there, passes
+        // over the rest) and at its end.
+        const QString tail(1100, u'z');
+        for (const QString& text : {QStringLiteral("Latin ") + kinds, kinds, kinds + tail}) {
             const QList<EmojiRun> before = EmojiRunsOf(text);
             for (int at = 0; at <= text.size(); ++at) {
+                if (at > kinds.size() + 8 && at < text.size() - 4)
+                    at = int(text.size() - 4);
                 for (const QString& edit : edits) {
                     const QString typed = text.left(at) + edit + text.mid(at);
                     const QString deleted = text.left(at) + edit + text.mid(at + 1);
                     for (const QString& after : {typed, deleted}) {
                         const auto same =
                             std::mismatch(text.cbegin(), text.cend(), after.cbegin(), after.cend());
-                        const int kept =
-                            vcl::qt::RunsKept(before, after, int(same.first - text.cbegin()));
+                        const int kept = vcl::qt::RunsKept(after, int(same.first - text.cbegin()));
                         QVERIFY2(EmojiRunsOf(after, before, kept) == EmojiRunsOf(after),
                                  qPrintable(QStringLiteral("at %1: %2").arg(at).arg(after)));
                     }

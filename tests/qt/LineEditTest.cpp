@@ -78,6 +78,19 @@ class LineEditTest : public QObject {
             letters + QString::fromUcs4(U"\u0915\u094D\u0937\u093F") + letters;
         QTest::newRow("a conjunct where a piece ends")
             << conjunctAtTheCut << 353 << true << 262 << -1 << 0;
+        // An embedding, override or isolate reaches to the end of a text that holds no closer:
+        // past the piece it starts in.
+        const std::pair<const char*, char16_t> explicitFormatting[] = {
+            {"left-to-right embedding", 0x202A}, {"right-to-left embedding", 0x202B},
+            {"left-to-right override", 0x202D},  {"right-to-left override", 0x202E},
+            {"left-to-right isolate", 0x2066},   {"right-to-left isolate", 0x2067},
+            {"first strong isolate", 0x2068}};
+        for (const auto& [kind, opener] : explicitFormatting) {
+            const QString text = QStringLiteral("start ") + QChar(opener) +
+                                 Repeated(QStringLiteral("abc \u05D0\u05D1\u05D2 "), 40);
+            QTest::addRow("a %s without its closer, longer than a piece", kind)
+                << text << 353 << true << int(text.size()) << -1 << 0;
+        }
     }
 
     void paintsWhatQLineEditPaints() {
@@ -100,6 +113,24 @@ class LineEditTest : public QObject {
                 each->setCursorPosition(cursor);
         });
         const auto [expected, shown] = pair.Images(focused);
+        QCOMPARE(shown, expected);
+    }
+
+    // A new font lays the whole line out again, the pieces an edit would keep too: a long text
+    // with emoji near its end, shown at one size, then at another.
+    void aNewFontOnALongText() {
+        const QString text =
+            Repeated(QStringLiteral("word "), 100) + QString::fromUcs4(U"\u2764\uFE0F end");
+        Pair pair(353);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(text);
+            each->grab();
+            QFont font = each->font();
+            font.setPixelSize(40);
+            each->setFont(font);
+        });
+        const auto [expected, shown] = pair.Images(true);
         QCOMPARE(shown, expected);
     }
 

@@ -97,26 +97,31 @@ class LineEditTextsTest : public QObject {
     // the same text are drawn otherwise: a letter replaced inside a piece; a smiling face with
     // variation selector 16 that is an emoji run between two Hebrew letters in the first, and
     // in the second one cluster with an Arabic number sign before it (so no emoji), which a
-    // bidi run cuts off.
+    // bidi run cuts off; a text laid out whole, then in pieces once letters follow it, the
+    // first of them starting where it did.
     void afterAnotherText_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("caret"); // where the second shows
         const QString filler = Repeated(QStringLiteral("z"), 250);
         QTest::newRow("a letter replaced") << filler + QStringLiteral("abcdef") + filler
-                                           << filler + QStringLiteral("abXdef") + filler;
+                                           << filler + QStringLiteral("abXdef") + filler << 258;
         QTest::newRow("in other emoji runs")
             << filler + Ucs4(U"\u05D0\u263A\uFE0F\u05D0") + filler
-            << filler + Ucs4(U"\u05D0\u0600\u263A\uFE0F\u05D0") + filler;
+            << filler + Ucs4(U"\u05D0\u0600\u263A\uFE0F\u05D0") + filler << 258;
+        const QString whole = Ucs4(U"\U0001F600\U0001F600") + Repeated(QStringLiteral("1"), 200) +
+                              QStringLiteral("abc");
+        QTest::newRow("in pieces once letters follow")
+            << whole << whole + Repeated(QStringLiteral("z"), 100) << 5;
     }
 
     void afterAnotherText() {
         QFETCH(QString, first);
         QFETCH(QString, second);
+        QFETCH(int, caret);
         Pair pair(353);
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
         QList<QImage> images;
-        // The caret a few letters past where the two differ, which shows then.
-        const int caret = 258;
         pair.Apply([&](QLineEdit* each) {
             each->setFocus();
             each->setText(first);

@@ -142,24 +142,14 @@ QList<EmojiRun> EmojiRunsOf(QStringView text) {
     return EmojiRunsOf(text, {}, 0);
 }
 
-int RunsKept(const QList<EmojiRun>& before, QStringView text, int same) {
-    // A boundary between clusters is decided by the characters up to the one after it (two
-    // units at most): one at a run's edge that many units inside the stretch kept is a
-    // boundary of the text too.
-    const int decided = same - 2;
-    int kept = 0;
-    for (const EmojiRun& run : before) {
-        if (run.start + run.length <= decided)
-            kept = run.start + run.length;
-        else if (run.start <= decided)
-            kept = run.start;
-        else
-            break;
-    }
-    // Found from there alike only where the script Qt gives what follows is decided there.
+int RunsKept(QStringView text, int same) {
+    // The clusters up to a place are decided by the characters before it and the one at it
+    // (StartsClustersAlike): the last such place two units inside the stretch kept, where a
+    // surrogate pair begun there is whole.
+    int kept = same - 2;
     while (kept > 0 && !StartsClustersAlike(text, kept))
         --kept;
-    return kept;
+    return qMax(0, kept);
 }
 
 QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int kept) {

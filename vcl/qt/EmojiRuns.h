@@ -33,10 +33,10 @@ struct EmojiRun {
 };
 
 QList<EmojiRun> EmojiRunsOf(QStringView text);
-// For a text whose first `same` units are those of a text that had the runs `before`: a place
-// up to which its runs are those, and from which the clusters of the rest, found alone, are
+// For a text whose first `same` units are those of a text before: a place up to which its runs
+// are those of the text before, and from which the clusters of the rest, found alone, are
 // those of the whole text.
-int RunsKept(const QList<EmojiRun>& before, QStringView text, int same);
+int RunsKept(QStringView text, int same);
 // The runs of such a text, found again only from `kept` (RunsKept) on: a long text edited near
 // its end.
 QList<EmojiRun> EmojiRunsOf(QStringView text, const QList<EmojiRun>& before, int kept);

@@ -279,7 +279,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         int(std::mismatch(text.cbegin(), text.cend(), text_.cbegin(), text_.cend()).first -
             text.cbegin());
     // Up to here the text, and the formats over it, are as before.
-    int unchanged = RunsKept(emojiRuns_, text, same);
+    int unchanged = RunsKept(text, same);
     for (const QList<QTextLayout::FormatRange>* given : {&std::as_const(formats_), &formats}) {
         for (const QTextLayout::FormatRange& format : *given)
             unchanged = qMin(unchanged, format.start);
