@@ -109,6 +109,14 @@ class Boxes {
     // Does the action to both; the reference is given the emoji runs of the text it then
     // shows, as the edit box draws them, before it is painted.
     void Perform(const EditAction& action) {
+        // While an input method composes, keys go to it, not to the box: one it does not
+        // compose with, it passes on after committing what it composed. The program's new
+        // text resets it (QWidgetLineControl::internalSetText), and it drops what it composed.
+        // The offscreen platform has no input method: the two are done here, as one does them.
+        const bool keyWhileComposing =
+            Composing() && (action.kind == EditAction::Type || action.kind == EditAction::Key);
+        if (keyWhileComposing)
+            EndComposition(Preedit());
         Focus(edit_);
         ::Perform(action, edit_);
         Focus(reference_);
@@ -116,6 +124,8 @@ class Boxes {
             ComposeWithEmojiRuns(action);
         else
             ::Perform(action, reference_);
+        if (action.kind == EditAction::SetText && Composing())
+            EndComposition({});
         if (!Composing())
             ShowEmojiRuns(reference_); // of the new text, or after a composition ended
         if (action.kind == EditAction::Resize || action.kind == EditAction::Refont) {
@@ -149,6 +159,11 @@ class Boxes {
     }
 
     bool Composing() const { return edit_->ShownLine().Text() != edit_->displayText(); }
+    // What an input method composes in both boxes.
+    QString Preedit() const {
+        const QString shown = edit_->ShownLine().Text();
+        return shown.mid(edit_->cursorPosition(), shown.size() - edit_->displayText().size());
+    }
 
   private:
     void Focus(QLineEdit* box) {
@@ -162,6 +177,16 @@ class Boxes {
         }
         if (!box->hasFocus())
             box->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The composition ends in both boxes, with `text` committed.
+    void EndComposition(const QString& text) {
+        for (QLineEdit* box : {static_cast<QLineEdit*>(edit_), reference_}) {
+            Focus(box);
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(box, &commit);
+        }
     }
 
     void ComposeWithEmojiRuns(const EditAction& action) {
@@ -197,8 +222,13 @@ QString Departure(Boxes& boxes, const EditAction& action) {
     QStringList misplaced;
     bool landsNearer = false;
     if (IsPointing(action.kind)) {
+        // QLineEdit answers in its layout's text, which holds the text an input method
+        // composes: taken out of it, as QLineEdit's own double click takes it.
+        const int cursor = reference->cursorPosition();
+        const int preedit = int(boxes.Preedit().size());
         for (const QPoint point : PointsOf(action, edit)) {
-            const int there = reference->cursorPositionAt(point);
+            const int inLayout = reference->cursorPositionAt(point);
+            const int there = inLayout > cursor ? qMax(cursor, inLayout - preedit) : inLayout;
             const int here = edit->TextIndexAt(point, QTextLine::CursorBetweenCharacters);
             if (there == here)
                 continue;
