@@ -572,22 +572,25 @@ void LineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
         CommitPreedit();
         const int committed = int(text().size()) - length;
         if (onPreedit && committed == 0)
-            return; // the word went with the pre-edit text
-        if (onPreedit)
+            index = -1; // the word went with the pre-edit text
+        else if (onPreedit)
             index = qBound(cursor, index, cursor + committed);
         else if (index > cursor)
             index += committed - preeditLength;
     }
-    // The word and the spaces up to the click, as QLineEdit selects it.
-    const QString text = this->text();
-    QTextLayout words(text); // its word boundaries need no fonts
-    const int start =
-        words.previousCursorPosition(qMin(index + 1, int(text.size())), QTextLayout::SkipWords);
-    int end = words.nextCursorPosition(start, QTextLayout::SkipWords);
-    while (end > index && text[end - 1].isSpace())
-        --end;
-    mouseAnchor_ = start;
-    setSelection(start, end - start);
+    if (index >= 0) {
+        // The word and the spaces up to the click, as QLineEdit selects it.
+        const QString text = this->text();
+        QTextLayout words(text); // its word boundaries need no fonts
+        const int start =
+            words.previousCursorPosition(qMin(index + 1, int(text.size())), QTextLayout::SkipWords);
+        int end = words.nextCursorPosition(start, QTextLayout::SkipWords);
+        while (end > index && text[end - 1].isSpace())
+            --end;
+        mouseAnchor_ = start;
+        setSelection(start, end - start);
+    }
+    // A third click selects all, even after one that took the word away (as in QLineEdit).
     tripleClick_.start(QApplication::doubleClickInterval(), this);
     tripleClickPoint_ = event->position().toPoint();
 }
