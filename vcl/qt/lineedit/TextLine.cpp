@@ -13,6 +13,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <optional>
 
 namespace vcl::qt {
 namespace {
@@ -51,19 +52,31 @@ struct GlyphShare {
 
 GlyphShare GlyphShareAt(const QTextLine& line, int index) {
     const int end = line.textStart() + line.textLength();
-    const auto glyphOf = [&line, end](int at) {
+    // Which characters share a glyph, from QTextLine::glyphRuns; none shares one that Qt does
+    // not draw (a soft hyphen's, a format character's of its own), which has no glyph run.
+    using Glyph = std::optional<std::pair<quint32, qreal>>;
+    const auto glyphOf = [&line, end](int at) -> Glyph {
         const QList<QGlyphRun> runs = at < end ? line.glyphRuns(at, 1) : QList<QGlyphRun>();
         if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
-            return std::pair<quint32, qreal>(0, line.horizontalAdvance());
+            return std::nullopt;
         return std::pair(runs.first().glyphIndexes().first(), runs.first().positions().first().x());
     };
-    const auto glyph = glyphOf(index);
-    GlyphShare share{index, index + 1, glyph.second, 0};
-    while (share.first > line.textStart() && glyphOf(share.first - 1) == glyph)
-        --share.first;
-    while (share.last < end && glyphOf(share.last) == glyph)
-        ++share.last;
-    share.advance = glyphOf(share.last).second - share.x;
+    const Glyph glyph = glyphOf(index);
+    GlyphShare share{index, index + 1};
+    if (glyph) {
+        while (share.first > line.textStart() && glyphOf(share.first - 1) == glyph)
+            --share.first;
+        while (share.last < end && glyphOf(share.last) == glyph)
+            ++share.last;
+    }
+    // Where, from QTextLine::cursorToX, which counts the glyphs drawn, as a selection does: in
+    // Qt 6.4, QTextLine::glyphRuns places the glyphs of part of an item after the advances of
+    // all before them, a soft hyphen's too, which is not drawn (6.8 leaves those out).
+    const auto placeOf = [&line, end](int at) {
+        return at < end ? line.cursorToX(at) : line.horizontalAdvance();
+    };
+    share.x = placeOf(share.first);
+    share.advance = placeOf(share.last) - share.x;
     return share;
 }
 
