@@ -131,7 +131,10 @@ const TextLine& LineEdit::ShownLine() const {
         const Qt::LayoutDirection direction = direction_ != Qt::LayoutDirectionAuto ? direction_
                                               : shown.isRightToLeft() ? Qt::RightToLeft
                                                                       : Qt::LeftToRight;
-        line_.SetText(shown, displayFont_, direction, preeditFormats_);
+        QList<QTextLayout::FormatRange> formats = preeditFormats_;
+        for (QTextLayout::FormatRange& format : formats)
+            format.start += cursorPosition();
+        line_.SetText(shown, displayFont_, direction, formats);
         shown_ = shown;
         // QLineEdit measures its line's height on the text as typed, not as shown: where
         // control characters show as spaces, or a password as bullets, they may differ.
@@ -633,21 +636,17 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* event) {
     // QLineEdit tells the input method where the caret is from inside the call below: from the
     // new pre-edit text, so that a candidate window follows the caret at every key.
     lineValid_ = false;
-    QList<QInputMethodEvent::Attribute> formats;
+    preeditFormats_.clear();
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) {
             preeditCaret_ = attribute.start;
             preeditCaretHidden_ = attribute.length == 0;
         } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            formats.append(attribute);
+            preeditFormats_.append({attribute.start, attribute.length,
+                                    attribute.value.value<QTextFormat>().toCharFormat()});
         }
     }
     QLineEdit::inputMethodEvent(event); // may commit text and move the cursor
-    preeditFormats_.clear();
-    for (const QInputMethodEvent::Attribute& format : formats) {
-        preeditFormats_.append({cursorPosition() + format.start, format.length,
-                                format.value.value<QTextFormat>().toCharFormat()});
-    }
     lineValid_ = false;
     RestartCaretBlink();
 }

@@ -125,6 +125,8 @@ class LineEdit : public QLineEdit {
     mutable int inkHeight_ = 0;
     mutable bool lineValid_ = false;
     QString preedit_;
+    // From the pre-edit text's start, which is at the cursor however the cursor moves (text
+    // pasted while composing goes before it).
     QList<QTextLayout::FormatRange> preeditFormats_;
     int preeditCaret_ = 0;
     bool preeditCaretHidden_ = false;
