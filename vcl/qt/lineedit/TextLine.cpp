@@ -169,18 +169,35 @@ QString ScriptContext(const QString& text, const TextItem& item, int start, int 
     return letter;
 }
 
+// Qt resolves an item's script before formats split it: a part that starts with characters of
+// no script of their own, or with marks (which keep the script before them), has the script of
+// the part before, and laid out alone would take another (marks after an Arabic number sign
+// shaped as Devanagari, each on a dotted circle). Such a piece goes behind the line's text from
+// the nearest character of that script in the item: where that stands, or the piece's start.
+int SplitContextStart(const QString& text, const TextItem& item, int itemStart, int start,
+                      int end) {
+    constexpr int Reach = 64;
+    if (item.script <= QChar::Script_Common ||
+        LeadingScript(QStringView(text).mid(start, end - start)) == item.script)
+        return start;
+    for (int at = start - 1; at >= qMax(itemStart, start - Reach); --at) {
+        if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+            --at;
+        qsizetype i = at;
+        if (QChar::script(CodePointAt(text, i)) == item.script)
+            return at;
+    }
+    return start;
+}
+
 } // namespace
 
 std::shared_ptr<const TextLine::Shape>
 TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QString& context,
-                   QList<QTextLayout::FormatRange> formats) const {
+                   bool contextInRun, const QList<QTextLayout::FormatRange>& formats) const {
     auto shape = std::make_shared<Shape>();
     shape->layout.setText(context + text);
     shape->layout.setFont(font_);
-    for (QTextLayout::FormatRange& format : formats)
-        format.start += int(context.size());
-    if (!context.isEmpty())
-        formats.prepend({0, int(context.size()), QTextCharFormat()}); // an item of its own
     shape->layout.setFormats(formats);
     QTextOption option;
     option.setTextDirection(direction);
@@ -191,15 +208,18 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
     shape->layout.createLine();
     shape->layout.endLayout();
     const QTextLine line = shape->layout.lineAt(0);
-    // The context is a run of its own: of the other direction, or a letter of the piece's own
-    // item, shaped apart from it as the formats' edge parts them (ScriptContext).
+    // The context is a run of its own: of the other direction, a letter of the piece's own item
+    // that a format of its own parts from it, or the line's text before the piece, which its
+    // formats part from it (ScriptContext, SplitContextStart).
     qreal contextAdvance = 0;
-    const bool itemLetter =
-        !context.isEmpty() &&
-        (QChar::direction(context.toUcs4().first()) == QChar::DirL) == (direction == Qt::LeftToRight);
+    const bool itemLetter = !contextInRun && !context.isEmpty() &&
+                            (QChar::direction(context.toUcs4().first()) == QChar::DirL) ==
+                                (direction == Qt::LeftToRight);
     if (!context.isEmpty()) {
         QTextLayout alone(context, font_);
-        option.setTextDirection(itemLetter                      ? direction
+        if (contextInRun)
+            alone.setFormats(FormatsWithin(formats, 0, int(context.size())));
+        option.setTextDirection(contextInRun || itemLetter     ? direction
                                 : direction == Qt::LeftToRight ? Qt::RightToLeft
                                                                : Qt::LeftToRight);
         alone.setTextOption(option);
@@ -220,7 +240,7 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
         for (const QGlyphRun& run : line.glyphRuns(0, int(context.size()))) {
             if (!fonts.contains(run.rawFont()))
                 return NewShape(
-                    text, direction, {},
+                    text, direction, {}, false,
                     FormatsWithin(formats, int(context.size()), int(context.size() + text.size())));
         }
     }
@@ -247,21 +267,30 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
 }
 
 std::shared_ptr<const TextLine::Shape>
-TextLine::FindShape(QStringView text, int level, const QString& context,
+TextLine::FindShape(QStringView text, int level, const QString& context, bool contextInRun,
                     const QList<QTextLayout::FormatRange>& formats, int start, int end) {
+    // The formats over the context too where it is the line's text before the piece.
+    const int from = contextInRun ? start - int(context.size()) : start;
     // Built in place: a long line may have thousands of pieces to find.
     QString key;
     key.reserve(context.size() + text.size() + 8);
     key += QChar(level % 2 ? u'R' : u'L');
     key += context;
-    key += u'|';
+    key += QChar(contextInRun ? u'=' : u'|');
     key += text;
     key += u'|';
-    AppendPlaces(key, formats, start, end);
+    AppendPlaces(key, formats, from, end);
     std::shared_ptr<const Shape>& shape = shapes_[key];
-    if (!shape)
-        shape = NewShape(text.toString(), DirectionOf(level), context,
-                         FormatsWithin(formats, start, end));
+    if (!shape) {
+        QList<QTextLayout::FormatRange> within = FormatsWithin(formats, from, end);
+        if (!contextInRun && !context.isEmpty()) {
+            // A letter from further back, without the formats there, in an item of its own.
+            for (QTextLayout::FormatRange& format : within)
+                format.start += int(context.size());
+            within.prepend({0, int(context.size()), QTextCharFormat()});
+        }
+        shape = NewShape(text.toString(), DirectionOf(level), context, contextInRun, within);
+    }
     return shape;
 }
 
@@ -318,6 +347,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     pieces_.reserve(before.size());
     qsizetype previous = 0; // in before
     QList<int> ends;
+    int unsplitStart = 0; // of the item before formats split it
     for (int item = 0; item < items_.size(); ++item) {
         const TextItem& each = items_[item];
         const Qt::LayoutDirection itemDirection = DirectionOf(each.level);
@@ -330,11 +360,16 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         int start = each.start;
         // Where a format split the item from the one before, their script is one.
         const bool formatSplit = SplitFromPrevious(item);
+        if (!formatSplit)
+            unsplitStart = each.start;
         for (const int end : std::as_const(ends)) {
             const QStringView pieceText = QStringView(text).mid(start, end - start);
-            const QString context = whole || (formatSplit && start == each.start)
-                                        ? QString()
-                                        : ScriptContext(text, each, start, end, itemLetter);
+            const bool split = !whole && formatSplit && start == each.start;
+            const int splitContext =
+                split ? SplitContextStart(text, each, unsplitStart, start, end) : start;
+            const QString context = whole   ? QString()
+                                    : split ? text.mid(splitContext, start - splitContext)
+                                            : ScriptContext(text, each, start, end, itemLetter);
             if (QString last = LastLetterOf(text, each.script, start, end); !last.isEmpty())
                 itemLetter = std::move(last);
             // A piece that the edit left as it was, in its place, keeps its shape.
@@ -348,7 +383,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
                     shape = was.shape;
             }
             if (!shape)
-                shape = FindShape(pieceText, each.level, context, emoji, start, end);
+                shape = FindShape(pieceText, each.level, context, split, emoji, start, end);
             pieces_.append({start, end - start, each.level, item, 0, context, shape});
             metrics.ascent = qMax(metrics.ascent, shape->ascent);
             metrics.descent = qMax(metrics.descent, shape->descent);
@@ -514,7 +549,8 @@ qreal TextLine::XAt(int index) const {
     index = ClusterEnd(index);
     // QTextLine::cursorToX takes a place inside a cluster to the cluster's end; where that is
     // the end of a piece, the caret goes where it goes for that end.
-    if (const Piece& holder = pieces_.at(PieceOf(index)); index > holder.start && pieces_.size() > 1) {
+    if (const Piece& holder = pieces_.at(PieceOf(index));
+        index > holder.start && pieces_.size() > 1) {
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, holder.shape->Text());
         clusters.setPosition(index - holder.start);
         if (!clusters.isAtBoundary())
@@ -590,8 +626,8 @@ int TextLine::IndexAt(qreal x, QTextLine::CursorPosition where) const {
     // syllable's end: TextLine.h): the nearer end.
     const auto split = splitClusters_.constFind(index);
     const std::pair<int, int> ends = split != splitClusters_.cend() ? *split
-                                     : InsidePair(index)          ? std::pair(index - 1, index + 1)
-                                                                  : std::pair(index, index);
+                                     : InsidePair(index) ? std::pair(index - 1, index + 1)
+                                                         : std::pair(index, index);
     return qAbs(XAt(ends.first) - x) <= qAbs(XAt(ends.second) - x) ? ends.first : ends.second;
 }
 
@@ -600,8 +636,8 @@ bool TextLine::InsidePair(int index) const {
            text_[index - 1].isHighSurrogate();
 }
 
-void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right,
-                          int itemsFrom, int itemsTo) const {
+void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal right, int itemsFrom,
+                          int itemsTo) const {
     // Glyphs reach beyond their advances: the pieces next to those shown are drawn too.
     const qreal reach = QFontMetricsF(font_).height();
     for (qsizetype i = visual_.indexOf(PieceAtX(left - reach - origin.x())); i < visual_.size();

@@ -75,9 +75,9 @@ class TextLine {
     void DrawCaret(QPainter& painter, QPointF origin, int index, int width) const;
 
   private:
-    // A piece laid out, maybe behind a character it takes its script from (ScriptContext in
-    // TextLine.cpp): the piece's own text starts at `contextLength` in the layout, its own
-    // glyphs at `contextX`.
+    // A piece laid out, maybe behind text it takes its script from (ScriptContext and
+    // SplitContextStart in TextLine.cpp): the piece's own text starts at `contextLength` in the
+    // layout, its own glyphs at `contextX`.
     struct Shape {
         QTextLayout layout;
         int contextLength = 0;
@@ -108,13 +108,16 @@ class TextLine {
         int End() const { return start + length; }
     };
 
-    // Laid out with `formats`, counted from the text's start.
+    // Laid out with `formats`, counted from the context's start. The context is of the other
+    // direction (ScriptContext in TextLine.cpp), or `contextInRun`, the line's text before the
+    // piece (SplitContextStart).
     std::shared_ptr<const Shape> NewShape(const QString& text, Qt::LayoutDirection direction,
-                                          const QString& context,
-                                          QList<QTextLayout::FormatRange> formats) const;
+                                          const QString& context, bool contextInRun,
+                                          const QList<QTextLayout::FormatRange>& formats) const;
     // The shape of the piece `text`, the line's [start, end), laid out in the direction of
     // `level` behind `context`, with the line's `formats` over it: from shapes_, or new.
     std::shared_ptr<const Shape> FindShape(QStringView text, int level, const QString& context,
+                                           bool contextInRun,
                                            const QList<QTextLayout::FormatRange>& formats,
                                            int start, int end);
     // The piece that holds the character at `index`.
