@@ -472,10 +472,12 @@ int TextLine::UnsplitInkHeight(const QString& text, int item, QStringView leadin
 void TextLine::FindSplitClusters(const QString& text) {
     // Pieces end where clusters do, but a bidi run may end inside one: a prepended number sign
     // (U+0600…) takes a level of its own, the letter it goes with another. Looked at in a
-    // stretch around the end, enough for any cluster but a long run of regional indicators,
-    // which no run ends inside.
+    // stretch around the end, enough for most clusters (no run ends inside regional
+    // indicators); one that reaches beyond it (signs prepended one to the next) is looked for
+    // in the whole text.
     constexpr int Around = 32;
     splitClusters_.clear();
+    std::optional<QTextBoundaryFinder> whole;
     for (const Piece& piece : std::as_const(pieces_)) {
         // An emoji run starts and ends where clusters do.
         const bool formatSplit =
@@ -489,9 +491,19 @@ void TextLine::FindSplitClusters(const QString& text) {
         clusters.setPosition(piece.start - from);
         if (clusters.isAtBoundary())
             continue;
-        const int before = from + int(clusters.toPreviousBoundary());
+        int before = from + int(clusters.toPreviousBoundary());
         clusters.setPosition(piece.start - from);
-        const int after = from + int(clusters.toNextBoundary());
+        int after = from + int(clusters.toNextBoundary());
+        if ((before == from && from > 0) || (after == to && to < length_)) {
+            if (!whole)
+                whole.emplace(QTextBoundaryFinder::Grapheme, text);
+            whole->setPosition(piece.start);
+            if (whole->isAtBoundary())
+                continue;
+            before = int(whole->toPreviousBoundary());
+            whole->setPosition(piece.start);
+            after = int(whole->toNextBoundary());
+        }
         splitClusters_.insert(piece.start, {before, after});
     }
 }
@@ -546,9 +558,9 @@ QPointF TextLine::PieceOrigin(const Piece& piece, QPointF origin) const {
 }
 
 qreal TextLine::XAt(int index) const {
-    index = ClusterEnd(index);
     // QTextLine::cursorToX takes a place inside a cluster to the cluster's end; where that is
-    // the end of a piece, the caret goes where it goes for that end.
+    // the end of a piece, the caret goes where it goes for that end, which may be inside a
+    // cluster that pieces split.
     if (const Piece& holder = pieces_.at(PieceOf(index));
         index > holder.start && pieces_.size() > 1) {
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, holder.shape->Text());
@@ -556,6 +568,7 @@ qreal TextLine::XAt(int index) const {
         if (!clusters.isAtBoundary())
             index = holder.start + int(clusters.toNextBoundary());
     }
+    index = ClusterEnd(index);
     // Where Qt takes a place inside an item for its end, the caret goes to the next item's
     // start, as a piece's own layout puts it where it holds both items.
     const Piece& inside = pieces_.at(PieceOf(index));
