@@ -190,11 +190,38 @@ int SplitContextStart(const QString& text, const TextItem& item, int itemStart, 
     return start;
 }
 
+// A part that formats split from the rest of its item, after it, where it has no character of
+// the item's script and none comes before it in the item: the first character of that script
+// after it, laid out before it in a format of its own (which splits it off), if it goes the
+// piece's way, so that the piece's bidi classes stay as they are alone; and a zero-width space,
+// which ends its cluster (marks at the piece's start would join it).
+QString ScriptCarrier(const QString& text, const TextItem& item, int itemEnd, int start, int end) {
+    if (item.script <= QChar::Script_Common ||
+        LeadingScript(QStringView(text).mid(start, end - start)) == item.script)
+        return {};
+    for (qsizetype at = end; at < qMin(itemEnd, end + PieceCuts::Longest); ++at) {
+        const qsizetype first = at;
+        const char32_t c = CodePointAt(text, at);
+        if (QChar::script(c) != item.script)
+            continue;
+        if (QChar::direction(c) != (item.level % 2 ? QChar::DirR : QChar::DirL))
+            return {};
+        return text.mid(first, at + 1 - first) + QChar(0x200B);
+    }
+    return {};
+}
+
+QTextCharFormat CarrierFormat() {
+    QTextCharFormat format;
+    format.setProperty(QTextFormat::UserProperty, true);
+    return format;
+}
+
 } // namespace
 
 std::shared_ptr<const TextLine::Shape>
 TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QString& context,
-                   bool contextInRun, const QList<QTextLayout::FormatRange>& formats) const {
+                   Context kind, const QList<QTextLayout::FormatRange>& formats) const {
     auto shape = std::make_shared<Shape>();
     shape->layout.setText(context + text);
     shape->layout.setFont(font_);
@@ -208,20 +235,16 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
     shape->layout.createLine();
     shape->layout.endLayout();
     const QTextLine line = shape->layout.lineAt(0);
-    // The context is a run of its own: of the other direction, a letter of the piece's own item
-    // that a format of its own parts from it, or the line's text before the piece, which its
-    // formats part from it (ScriptContext, SplitContextStart).
+    // The context is a run of its own, which its direction or a format's edge parts from the
+    // piece: as it is laid out alone, so its advance.
     qreal contextAdvance = 0;
-    const bool itemLetter = !contextInRun && !context.isEmpty() &&
-                            (QChar::direction(context.toUcs4().first()) == QChar::DirL) ==
-                                (direction == Qt::LeftToRight);
     if (!context.isEmpty()) {
         QTextLayout alone(context, font_);
-        if (contextInRun)
+        if (kind == Context::LineBefore)
             alone.setFormats(FormatsWithin(formats, 0, int(context.size())));
-        option.setTextDirection(contextInRun || itemLetter     ? direction
-                                : direction == Qt::LeftToRight ? Qt::RightToLeft
-                                                               : Qt::LeftToRight);
+        if (kind == Context::OtherDirection)
+            option.setTextDirection(direction == Qt::LeftToRight ? Qt::RightToLeft
+                                                                 : Qt::LeftToRight);
         alone.setTextOption(option);
         alone.beginLayout();
         alone.createLine();
@@ -231,16 +254,16 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
     // A space or a sign takes the script's font from a context of the other direction. The
     // line's height is then that of both, and the piece's in QTextLine is of its own fonts and
     // the script's first: the same only where the context is drawn in the piece's fonts. A mark
-    // needs the context whatever its fonts; a letter of the piece's own item counts in its
-    // height anyway.
-    if (!context.isEmpty() && !itemLetter && !QChar::isMark(text.left(2).toUcs4().first())) {
+    // needs the context whatever its fonts.
+    if (kind == Context::OtherDirection && !context.isEmpty() &&
+        !QChar::isMark(text.left(2).toUcs4().first())) {
         QList<QRawFont> fonts;
         for (const QGlyphRun& run : line.glyphRuns(int(context.size()), int(text.size())))
             fonts.append(run.rawFont());
         for (const QGlyphRun& run : line.glyphRuns(0, int(context.size()))) {
             if (!fonts.contains(run.rawFont()))
                 return NewShape(
-                    text, direction, {}, false,
+                    text, direction, {}, kind,
                     FormatsWithin(formats, int(context.size()), int(context.size() + text.size())));
         }
     }
@@ -259,37 +282,55 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
     }
     shape->advance = line.horizontalAdvance() - contextAdvance;
     shape->overhang = line.naturalTextWidth() - line.horizontalAdvance();
-    shape->ascent = line.ascent();
-    shape->descent = line.descent();
+    shape->ascent = shape->itemAscent = line.ascent();
+    shape->descent = shape->itemDescent = line.descent();
+    if (kind == Context::LineBefore || kind == Context::Carrier) {
+        // Its items apart from the context's, which are other items of the line: as tall as the
+        // font of its format and those its glyphs are drawn in (QTextEngine::shapeText).
+        QFont own = font_;
+        for (const QTextLayout::FormatRange& format : formats) {
+            if (format.start <= shape->contextLength &&
+                format.start + format.length > shape->contextLength)
+                own = format.format.font().resolve(font_);
+        }
+        const QFontMetricsF metrics(own);
+        shape->itemAscent = metrics.ascent();
+        shape->itemDescent = metrics.descent();
+        for (const QGlyphRun& run : line.glyphRuns(shape->contextLength, int(text.size()))) {
+            shape->itemAscent = qMax(shape->itemAscent, run.rawFont().ascent());
+            shape->itemDescent = qMax(shape->itemDescent, run.rawFont().descent());
+        }
+    }
     for (const QGlyphRun& run : line.glyphRuns(shape->contextLength, int(text.size())))
         shape->glyphs += int(run.glyphIndexes().size());
     return shape;
 }
 
 std::shared_ptr<const TextLine::Shape>
-TextLine::FindShape(QStringView text, int level, const QString& context, bool contextInRun,
+TextLine::FindShape(QStringView text, int level, const QString& context, Context kind,
                     const QList<QTextLayout::FormatRange>& formats, int start, int end) {
     // The formats over the context too where it is the line's text before the piece.
-    const int from = contextInRun ? start - int(context.size()) : start;
+    const int from = kind == Context::LineBefore ? start - int(context.size()) : start;
     // Built in place: a long line may have thousands of pieces to find.
     QString key;
     key.reserve(context.size() + text.size() + 8);
     key += QChar(level % 2 ? u'R' : u'L');
     key += context;
-    key += QChar(contextInRun ? u'=' : u'|');
+    key += QChar(u'0' + int(kind));
     key += text;
     key += u'|';
     AppendPlaces(key, formats, from, end);
     std::shared_ptr<const Shape>& shape = shapes_[key];
     if (!shape) {
         QList<QTextLayout::FormatRange> within = FormatsWithin(formats, from, end);
-        if (!contextInRun && !context.isEmpty()) {
-            // A letter from further back, without the formats there, in an item of its own.
+        if (kind != Context::LineBefore && !context.isEmpty()) {
+            // A character from elsewhere, without the formats there, in an item of its own.
             for (QTextLayout::FormatRange& format : within)
                 format.start += int(context.size());
-            within.prepend({0, int(context.size()), QTextCharFormat()});
+            within.prepend({0, int(context.size()),
+                            kind == Context::Carrier ? CarrierFormat() : QTextCharFormat()});
         }
-        shape = NewShape(text.toString(), DirectionOf(level), context, contextInRun, within);
+        shape = NewShape(text.toString(), DirectionOf(level), context, kind, within);
     }
     return shape;
 }
@@ -360,16 +401,28 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         int start = each.start;
         // Where a format split the item from the one before, their script is one.
         const bool formatSplit = SplitFromPrevious(item);
+        const bool splitAfter = item + 1 < items_.size() && SplitFromPrevious(item + 1);
         if (!formatSplit)
             unsplitStart = each.start;
+        int unsplitEnd = each.end;
+        for (int next = item + 1; splitAfter && next < items_.size() && SplitFromPrevious(next);
+             ++next)
+            unsplitEnd = items_[next].end;
         for (const int end : std::as_const(ends)) {
             const QStringView pieceText = QStringView(text).mid(start, end - start);
             const bool split = !whole && formatSplit && start == each.start;
             const int splitContext =
                 split ? SplitContextStart(text, each, unsplitStart, start, end) : start;
-            const QString context = whole   ? QString()
-                                    : split ? text.mid(splitContext, start - splitContext)
-                                            : ScriptContext(text, each, start, end, itemLetter);
+            QString context = whole   ? QString()
+                              : split ? text.mid(splitContext, start - splitContext)
+                                      : ScriptContext(text, each, start, end, itemLetter);
+            Context kind = split                   ? Context::LineBefore
+                           : context == itemLetter ? Context::ItemLetter
+                                                   : Context::OtherDirection;
+            if (!whole && context.isEmpty() && end == each.end && splitAfter) {
+                context = ScriptCarrier(text, each, unsplitEnd, start, end);
+                kind = Context::Carrier;
+            }
             if (QString last = LastLetterOf(text, each.script, start, end); !last.isEmpty())
                 itemLetter = std::move(last);
             // A piece that the edit left as it was, in its place, keeps its shape.
@@ -383,10 +436,10 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
                     shape = was.shape;
             }
             if (!shape)
-                shape = FindShape(pieceText, each.level, context, split, emoji, start, end);
+                shape = FindShape(pieceText, each.level, context, kind, emoji, start, end);
             pieces_.append({start, end - start, each.level, item, 0, context, shape});
-            metrics.ascent = qMax(metrics.ascent, shape->ascent);
-            metrics.descent = qMax(metrics.descent, shape->descent);
+            metrics.ascent = qMax(metrics.ascent, shape->itemAscent);
+            metrics.descent = qMax(metrics.descent, shape->itemDescent);
             metrics.glyphs += shape->glyphs;
             start = end;
         }

@@ -50,7 +50,16 @@ class TextLine {
     const QList<QTextLayout::FormatRange>& Formats() const { return formats_; }
     // How many pieces it is laid out in.
     qsizetype Pieces() const { return pieces_.size(); }
-    QString DebugPieces() const { QStringList l; for (const Piece& p : pieces_) l << QStringLiteral("%1+%2@%3%4").arg(p.start).arg(p.length).arg(p.x).arg(p.context.isEmpty() ? "" : "c"); return l.join(u' '); }
+    QString DebugPieces() const {
+        QStringList l;
+        for (const Piece& p : pieces_)
+            l << QStringLiteral("%1+%2@%3%4")
+                     .arg(p.start)
+                     .arg(p.length)
+                     .arg(p.x)
+                     .arg(p.context.isEmpty() ? "" : "c");
+        return l.join(u' ');
+    }
 
     // As QTextLine::naturalTextWidth() of the whole line.
     qreal Width() const { return width_; }
@@ -83,6 +92,7 @@ class TextLine {
         int contextLength = 0;
         qreal contextX = 0;
         qreal advance = 0, overhang = 0, ascent = 0, descent = 0;
+        qreal itemAscent = 0, itemDescent = 0; // of its own items, without the context's
         int glyphs = 0;
 
         QTextLine Line() const { return layout.lineAt(0); }
@@ -108,16 +118,19 @@ class TextLine {
         int End() const { return start + length; }
     };
 
-    // Laid out with `formats`, counted from the context's start. The context is of the other
-    // direction (ScriptContext in TextLine.cpp), or `contextInRun`, the line's text before the
-    // piece (SplitContextStart).
+    // What a piece is laid out behind, for the script Qt gives it in the line (TextLine.cpp):
+    // a letter of the other direction (ScriptContext), a letter of its own item before it, in a
+    // format of its own (ScriptContext), the line's text before it (SplitContextStart) or a
+    // character from after it in a format of its own (ScriptCarrier).
+    enum class Context { OtherDirection, ItemLetter, LineBefore, Carrier };
+    // Laid out with `formats`, counted from the context's start.
     std::shared_ptr<const Shape> NewShape(const QString& text, Qt::LayoutDirection direction,
-                                          const QString& context, bool contextInRun,
+                                          const QString& context, Context kind,
                                           const QList<QTextLayout::FormatRange>& formats) const;
     // The shape of the piece `text`, the line's [start, end), laid out in the direction of
     // `level` behind `context`, with the line's `formats` over it: from shapes_, or new.
     std::shared_ptr<const Shape> FindShape(QStringView text, int level, const QString& context,
-                                           bool contextInRun,
+                                           Context kind,
                                            const QList<QTextLayout::FormatRange>& formats,
                                            int start, int end);
     // The piece that holds the character at `index`.
@@ -174,7 +187,7 @@ class TextLine {
     // The text before, and its emoji runs: found again only after what an edit kept.
     QString text_;
     QList<EmojiRun> emojiRuns_;
-    QList<QTextLayout::FormatRange> formats_; // laid over it, as given
+    QList<QTextLayout::FormatRange> formats_;       // laid over it, as given
     QList<QTextLayout::FormatRange> layoutFormats_; // the emoji runs' with those over them
     QFont font_;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
