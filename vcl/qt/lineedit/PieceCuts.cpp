@@ -1,6 +1,7 @@
 #include "vcl/qt/lineedit/PieceCuts.h"
 
 #include "vcl/qt/EmojiRuns.h"
+#include "vcl/qt/lineedit/TextItems.h"
 
 #include <QGlyphRun>
 #include <QTextBoundaryFinder>
@@ -83,12 +84,15 @@ void PieceCuts::SetFont(const QFont& font) {
 }
 
 void PieceCuts::Ends(const QString& text, int start, int end, Qt::LayoutDirection direction,
+                     QChar::Script script, int scriptEnd,
                      const QList<QTextLayout::FormatRange>& formats, QList<int>& ends) {
     ends.clear();
     if (end - start > Longest) { // to be cut
         formats_ = FormatsWithin(formats, start, end);
         for (QTextLayout::FormatRange& format : formats_)
             format.start += start;
+        script_ = script;
+        scriptEnd_ = scriptEnd;
     }
 #if defined(VCL_FAULT_PIECES_OF_16) // a fault the tests make: tests/qt/CMakeLists.txt
     static_cast<void>(text), static_cast<void>(direction);
@@ -122,7 +126,7 @@ int PieceCuts::NextEnd(const QString& text, int start, int end, Qt::LayoutDirect
         }
     }
     for (const int at : std::as_const(candidates)) {
-        if (ShapesApart(text, boundaries, at, start, direction))
+        if (KeepsScript(text, at, start) && ShapesApart(text, boundaries, at, start, direction))
             return at;
     }
     // Clusters are counted on from the last boundary found before the stretch looked at: the
@@ -138,7 +142,7 @@ int PieceCuts::NextEnd(const QString& text, int start, int end, Qt::LayoutDirect
         }
         boundaries = GraphemeBoundaries(text, known, std::min(end, from + Longest + Reach));
         for (const int at : std::as_const(boundaries)) {
-            if (at > from && at < end && at <= from + Longest &&
+            if (at > from && at < end && at <= from + Longest && KeepsScript(text, at, start) &&
                 ShapesApart(text, boundaries, at, known, direction))
                 return at;
         }
@@ -146,10 +150,28 @@ int PieceCuts::NextEnd(const QString& text, int start, int end, Qt::LayoutDirect
     return end;
 }
 
+bool PieceCuts::KeepsScript(const QString& text, int at, int start) const {
+    // Qt resolves an item's script over all of it: characters of no script of their own take
+    // it from a letter further on (marks before a word), and laid out alone they would take
+    // another. Looked for as far as a piece reaches.
+    if (script_ <= QChar::Script_Common)
+        return true;
+    const auto leading = [&](int from, int to) {
+        return LeadingScript(QStringView(text).mid(from, qMin(to, scriptEnd_) - from));
+    };
+    const QChar::Script after = leading(at, at + Longest);
+    return (after == script_ || after <= QChar::Script_Common) &&
+           (leading(start, at) == script_ || after != script_);
+}
+
 bool PieceCuts::ShapesApart(const QString& text, const QList<int>& boundaries, int at, int start,
                             Qt::LayoutDirection direction) {
-    // `boundaries` starts after `start` and reaches past `at`, or to `end`.
+    // `boundaries` starts after `start` and reaches past `at`, or to `end`: where `at` is its
+    // last, the cluster after it is longer than was looked at (a character under a hundred
+    // marks), and how the two sides shape is not known.
     const auto cut = std::lower_bound(boundaries.cbegin(), boundaries.cend(), at);
+    if (cut + 1 == boundaries.cend())
+        return false;
     const int from = cut - boundaries.cbegin() >= ClustersAround ? *(cut - ClustersAround) : start;
     const int to =
         boundaries.cend() - cut > ClustersAround ? *(cut + ClustersAround) : boundaries.last();

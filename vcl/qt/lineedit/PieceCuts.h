@@ -26,18 +26,25 @@ class PieceCuts {
     void SetFont(const QFont& font);
 
     // Sets `ends` to the ends of the pieces of text[start, end), whose direction is `direction`,
+    // whose script is `script` up to `scriptEnd` (an item of Qt's, which formats may split),
     // and which is laid out with `formats` (the whole text's, in order and apart). The caller
     // keeps the list: a line of thousands of items then allocates it once.
     void Ends(const QString& text, int start, int end, Qt::LayoutDirection direction,
-              const QList<QTextLayout::FormatRange>& formats, QList<int>& ends);
+              QChar::Script script, int scriptEnd, const QList<QTextLayout::FormatRange>& formats,
+              QList<int>& ends);
 
   private:
     int NextEnd(const QString& text, int start, int end, Qt::LayoutDirection direction);
     bool ShapesApart(const QString& text, const QList<int>& boundaries, int at, int start,
                      Qt::LayoutDirection direction);
+    // Whether the pieces either side of a cut at `at`, the first from `start`, take the item's
+    // script laid out alone.
+    bool KeepsScript(const QString& text, int at, int start) const;
 
     QFont font_;
     QList<QTextLayout::FormatRange> formats_; // of the text being cut
+    QChar::Script script_ = QChar::Script_Common;
+    int scriptEnd_ = 0;
     // By the text around a cut, its formats, the cut and the direction.
     QHash<QString, bool> verdicts_;
 };

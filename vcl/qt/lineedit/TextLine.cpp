@@ -388,26 +388,27 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     pieces_.reserve(before.size());
     qsizetype previous = 0; // in before
     QList<int> ends;
-    int unsplitStart = 0; // of the item before formats split it
+    int unsplitStart = 0, unsplitEnd = 0; // of the item before formats split it
     for (int item = 0; item < items_.size(); ++item) {
         const TextItem& each = items_[item];
         const Qt::LayoutDirection itemDirection = DirectionOf(each.level);
-        if (whole)
-            ends = {length_};
-        else
-            cuts_.Ends(text, each.start, each.end, itemDirection, emoji, ends);
-        ItemMetrics metrics;
-        QString itemLetter; // the item's last letter of its own script so far
-        int start = each.start;
         // Where a format split the item from the one before, their script is one.
         const bool formatSplit = SplitFromPrevious(item);
         const bool splitAfter = item + 1 < items_.size() && SplitFromPrevious(item + 1);
-        if (!formatSplit)
+        if (!formatSplit) {
             unsplitStart = each.start;
-        int unsplitEnd = each.end;
-        for (int next = item + 1; splitAfter && next < items_.size() && SplitFromPrevious(next);
-             ++next)
-            unsplitEnd = items_[next].end;
+            unsplitEnd = each.end;
+            for (int next = item + 1; next < items_.size() && SplitFromPrevious(next); ++next)
+                unsplitEnd = items_[next].end;
+        }
+        if (whole)
+            ends = {length_};
+        else
+            cuts_.Ends(text, each.start, each.end, itemDirection, each.script, unsplitEnd, emoji,
+                       ends);
+        ItemMetrics metrics;
+        QString itemLetter; // the item's last letter of its own script so far
+        int start = each.start;
         for (const int end : std::as_const(ends)) {
             const QStringView pieceText = QStringView(text).mid(start, end - start);
             const bool split = !whole && formatSplit && start == each.start;
