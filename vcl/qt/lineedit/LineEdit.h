@@ -16,8 +16,8 @@
 // pictographs within 1.2 × the cost of letters.
 //
 // To delete, once it says so on the Qt versions the program supports: remove this file,
-// LineEdit.cpp, TextLine.*, PieceCuts.*, TextItems.*, BidiRuns.*, their lines (and ICU's) in
-// vcl/qt/CMakeLists.txt, tests/qt/EditBoxPair.h and the tests that use it (LineEditTest,
+// LineEdit.cpp, TextLine.*, PieceCuts.*, TextItems.*, BidiRuns.*, Underlines.*, their lines (and
+// ICU's) in vcl/qt/CMakeLists.txt, tests/qt/EditBoxPair.h and the tests that use it (LineEditTest,
 // LineEditTextsTest and its fault builds, LineEditFeaturesTest, UnicodeCorpusTest) with their
 // lines in tests/qt/CMakeLists.txt; in vcl/qt/StdCtrls.cpp,
 // create a QLineEdit in its place and call MakeAccessibleInCharacters(lineEdit) without a

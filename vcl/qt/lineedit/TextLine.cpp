@@ -4,6 +4,7 @@
 #include "vcl/qt/QtText.h"
 #include "vcl/qt/lineedit/BidiRuns.h"
 #include "vcl/qt/lineedit/TextItems.h"
+#include "vcl/qt/lineedit/Underlines.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -223,17 +224,28 @@ std::shared_ptr<const TextLine::Shape>
 TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QString& context,
                    Context kind, const QList<QTextLayout::FormatRange>& formats) const {
     auto shape = std::make_shared<Shape>();
-    shape->layout.setText(context + text);
-    shape->layout.setFont(font_);
-    shape->layout.setFormats(formats);
     QTextOption option;
     option.setTextDirection(direction);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
-    shape->layout.setTextOption(option);
-    shape->layout.setCacheEnabled(true);
-    shape->layout.beginLayout();
-    shape->layout.createLine();
-    shape->layout.endLayout();
+    const auto layOut = [&](QTextLayout& layout, const QList<QTextLayout::FormatRange>& with) {
+        layout.setText(context + text);
+        layout.setFont(font_);
+        layout.setFormats(with);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+    };
+    layOut(shape->layout, formats);
+    if (std::any_of(formats.cbegin(), formats.cend(), [](const QTextLayout::FormatRange& each) {
+            return each.format.underlineStyle() != QTextCharFormat::NoUnderline;
+        })) {
+        QList<QTextLayout::FormatRange> plain = formats;
+        for (QTextLayout::FormatRange& each : plain)
+            each.format.setUnderlineStyle(QTextCharFormat::NoUnderline);
+        layOut(shape->plain.emplace(), plain);
+    }
     const QTextLine line = shape->layout.lineAt(0);
     // The context is a run of its own, which its direction or a format's edge parts from the
     // piece: as it is laid out alone, so its advance.
@@ -707,6 +719,7 @@ void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal r
                           int itemsTo) const {
     // Glyphs reach beyond their advances: the pieces next to those shown are drawn too.
     const qreal reach = QFontMetricsF(font_).height();
+    Underlines underlines;
     for (qsizetype i = visual_.indexOf(PieceAtX(left - reach - origin.x())); i < visual_.size();
          ++i) {
         const Piece& piece = pieces_.at(visual_[i]);
@@ -716,14 +729,21 @@ void TextLine::DrawPieces(QPainter& painter, QPointF origin, qreal left, qreal r
         if (item.end <= itemsFrom || item.start >= itemsTo)
             continue;
         const Shape& shape = *piece.shape;
+        const QPointF at = PieceOrigin(piece, origin);
+        if (shape.plain) {
+            underlines.Add(shape.layout, at, origin.x() + piece.x,
+                           origin.x() + piece.x + shape.advance, painter.pen());
+        }
+        const QTextLayout& layout = shape.plain ? *shape.plain : shape.layout;
         if (shape.contextLength == 0) {
-            shape.layout.draw(&painter, PieceOrigin(piece, origin));
+            layout.draw(&painter, at);
             continue;
         }
         // Only the piece's own glyphs: its context is drawn where it stands in the line.
-        for (const QGlyphRun& run : shape.Line().glyphRuns(shape.contextLength, piece.length))
-            painter.drawGlyphRun(PieceOrigin(piece, origin), run);
+        for (const QGlyphRun& run : layout.lineAt(0).glyphRuns(shape.contextLength, piece.length))
+            painter.drawGlyphRun(at, run);
     }
+    underlines.Draw(painter);
 }
 
 void TextLine::Draw(QPainter& painter, QPointF origin, const QRectF& clip,

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -89,6 +90,9 @@ class TextLine {
     // layout, its own glyphs at `contextX`.
     struct Shape {
         QTextLayout layout;
+        // Laid out without underlines where it has some: drawn so, with the underlines of the
+        // line's pieces drawn after them (Underlines.h).
+        std::optional<QTextLayout> plain;
         int contextLength = 0;
         qreal contextX = 0;
         qreal advance = 0, overhang = 0, ascent = 0, descent = 0;
