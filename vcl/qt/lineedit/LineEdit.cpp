@@ -508,6 +508,10 @@ void LineEdit::mousePressEvent(QMouseEvent* event) {
     pressPoint_ = point;
     if (PreeditOffsetAt(point) >= 0)
         return; // the input method's, at the release
+    // As QLineEdit: the place in the line as shown, pre-edit text and all, taken once that text
+    // is committed (the place clicked on, where an input method commits the text whole).
+    const int index =
+        ShownLine().IndexAt(point.x() - TextOrigin(place_).x(), QTextLine::CursorBetweenCharacters);
     CommitPreedit();
     if (event->button() == Qt::RightButton)
         return; // the context menu's
@@ -516,7 +520,6 @@ void LineEdit::mousePressEvent(QMouseEvent* event) {
         selectAll();
         return;
     }
-    const int index = TextIndexAt(point, QTextLine::CursorBetweenCharacters);
     if (event->modifiers() & Qt::ShiftModifier) {
         mouseAnchor_ = Anchor();
         setSelection(mouseAnchor_, index - mouseAnchor_);
