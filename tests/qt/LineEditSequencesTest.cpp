@@ -110,12 +110,17 @@ class Boxes {
     // shows, as the edit box draws them, before it is painted.
     void Perform(const EditAction& action) {
         // While an input method composes, keys go to it, not to the box: one it does not
-        // compose with, it passes on after committing what it composed. The program's new
-        // text resets it (QWidgetLineControl::internalSetText), and it drops what it composed.
-        // The offscreen platform has no input method: the two are done here, as one does them.
-        const bool keyWhileComposing =
-            Composing() && (action.kind == EditAction::Type || action.kind == EditAction::Key);
-        if (keyWhileComposing)
+        // compose with, it passes on after committing what it composed. The program's moving the
+        // cursor or selecting asks it to commit (QWidgetLineControl::moveCursor and setSelection,
+        // Qt 6.4 to 6.8), which one does (IBus: QIBusPlatformInputContext::commit); the
+        // program's new text resets it (QWidgetLineControl::internalSetText), and it drops what
+        // it composed. The offscreen platform has no input method: these are done here, as one
+        // does them.
+        const bool committing =
+            Composing() && (action.kind == EditAction::Type || action.kind == EditAction::Key ||
+                            action.kind == EditAction::MoveCursor ||
+                            action.kind == EditAction::Select);
+        if (committing)
             EndComposition(Preedit());
         Focus(edit_);
         ::Perform(action, edit_);
