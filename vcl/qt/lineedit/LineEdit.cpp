@@ -263,6 +263,11 @@ QRect LineEdit::TextRect(int from, int to) const {
         .toAlignedRect();
 }
 
+int LineEdit::ShownIndexAt(QPoint point) const {
+    return ShownLine().IndexAt(point.x() - TextOrigin(place_).x(),
+                               QTextLine::CursorBetweenCharacters);
+}
+
 int LineEdit::TextIndexAt(QPoint point, QTextLine::CursorPosition where) const {
     const int index = ShownLine().IndexAt(point.x() - TextOrigin(place_).x(), where);
     const int cursor = cursorPosition();
@@ -485,9 +490,7 @@ void LineEdit::KeepSurrogatePairsWhole(const QString& before, int cursor) {
 int LineEdit::PreeditOffsetAt(QPoint point) const {
     if (preedit_.isEmpty())
         return -1;
-    const int offset =
-        ShownLine().IndexAt(point.x() - TextOrigin(place_).x(), QTextLine::CursorBetweenCharacters) -
-        cursorPosition();
+    const int offset = ShownIndexAt(point) - cursorPosition();
     return offset >= 0 && offset <= preedit_.size() ? offset : -1;
 }
 
@@ -510,8 +513,7 @@ void LineEdit::mousePressEvent(QMouseEvent* event) {
         return; // the input method's, at the release
     // As QLineEdit: the place in the line as shown, pre-edit text and all, taken once that text
     // is committed (the place clicked on, where an input method commits the text whole).
-    const int index =
-        ShownLine().IndexAt(point.x() - TextOrigin(place_).x(), QTextLine::CursorBetweenCharacters);
+    const int index = ShownIndexAt(point);
     CommitPreedit();
     if (event->button() == Qt::RightButton)
         return; // the context menu's
@@ -542,10 +544,14 @@ void LineEdit::mouseMoveEvent(QMouseEvent* event) {
     } else if (threshold > 0 && point.y() + threshold < pressPoint_.y()) {
         rightToLeft ? end(true) : home(true);
     } else if (!preedit_.isEmpty()) {
-        const int start = TextIndexAt(pressPoint_, QTextLine::CursorBetweenCharacters);
-        const int index = TextIndexAt(point, QTextLine::CursorBetweenCharacters);
-        if (start != index)
+        // As QLineEdit: from the press to the mouse in the line as shown, pre-edit text and all,
+        // once that text is committed (by the selection).
+        const int start = ShownIndexAt(pressPoint_);
+        const int index = ShownIndexAt(point);
+        if (start != index) {
+            CommitPreedit();
             setSelection(start, index - start);
+        }
     } else {
         const int index = TextIndexAt(point, QTextLine::CursorBetweenCharacters);
         setSelection(mouseAnchor_, index - mouseAnchor_); // scrolls along at the next paint

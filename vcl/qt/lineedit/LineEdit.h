@@ -109,6 +109,9 @@ class LineEdit : public QLineEdit {
     QRect CaretRect(int displayIndex, const TextPlace& place) const;
     bool ShowsPlaceholder() const;
     void DrawPlaceholder(QPainter& painter, const QRect& contents) const;
+    // The place between characters at `point` in the line as shown, pre-edit text and all, where
+    // QLineEdit puts the mouse while it composes.
+    int ShownIndexAt(QPoint point) const;
     // Where in the pre-edit text the point falls, or -1 when not in it.
     int PreeditOffsetAt(QPoint point) const;
     // Commits the pre-edit text, as QLineEdit does before a click moves the cursor: the input
