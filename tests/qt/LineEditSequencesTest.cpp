@@ -140,8 +140,11 @@ class Boxes {
         QCoreApplication::processEvents(); // a triple click's time runs out
     }
 
-    // The reference takes the edit box's text, cursor and selection.
+    // The reference takes the edit box's text, cursor and selection, where they differ: moving
+    // QLineEdit's cursor ends its composition.
     void Follow() {
+        if (reference_->text() == edit_->text() && State(reference_) == State(edit_))
+            return;
         Focus(reference_);
         if (reference_->text() != edit_->text())
             reference_->setText(edit_->text());
