@@ -136,10 +136,14 @@ const TextLine& LineEdit::ShownLine() const {
             format.start += cursorPosition();
         line_.SetText(shown, displayFont_, direction, formats);
         shown_ = shown;
-        // QLineEdit measures its line's height on the text as typed, not as shown: where
-        // control characters show as spaces, or a password as bullets, they may differ.
+        // QLineEdit measures its line's height on the text as typed, not as shown, with the
+        // pre-edit text after it wherever the cursor is: where control characters show as
+        // spaces, a password as bullets, or the pre-edit text stands before the end, they may
+        // differ (Qt's height depends on the order of the text's runs: TextLine.cpp). A line in
+        // pieces, which a composition lays out again piece by piece, is not measured whole.
         const QString typed = text();
-        inkHeight_ = typed == displayText()
+        const bool preeditAtEnd = preedit_.isEmpty() || cursorPosition() == typed.size();
+        inkHeight_ = typed == displayText() && (preeditAtEnd || line_.Pieces() > 1)
                          ? line_.InkHeight()
                          : QFontMetrics(displayFont_).boundingRect(typed + preedit_).height();
         lineValid_ = true;
