@@ -577,7 +577,7 @@ void LineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     int index = ShownLine().IndexAt(event->position().x() - TextOrigin(place_).x(),
-                               QTextLine::CursorBetweenCharacters);
+                                    QTextLine::CursorBetweenCharacters);
     if (!preedit_.isEmpty()) {
         // As QLineEdit: the pre-edit text is committed first, and a click on it stays within
         // what was committed.
@@ -595,9 +595,10 @@ void LineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
             index += committed - preeditLength;
     }
     if (index >= 0) {
-        // The word and the spaces up to the click, as QLineEdit selects it.
+        // The word and the spaces up to the click, as QLineEdit selects it: by the words of the
+        // text as shown (control characters as spaces), and the spaces of the text.
         const QString text = this->text();
-        QTextLayout words(text); // its word boundaries need no fonts
+        QTextLayout words(displayText()); // its word boundaries need no fonts
         const int start =
             words.previousCursorPosition(qMin(index + 1, int(text.size())), QTextLayout::SkipWords);
         int end = words.nextCursorPosition(start, QTextLayout::SkipWords);
@@ -679,8 +680,8 @@ QSize LineEdit::sizeHint() const {
     const QMargins margins = textMargins() + SideWidgetMargins(*this) + contentsMargins();
     const int height = qMax(metrics.height(), qMax(14, icon - 2)) + 2 * VerticalMargin +
                        margins.top() + margins.bottom();
-    const int width = metrics.horizontalAdvance(u'x') * 17 + 2 * HorizontalMargin +
-                      margins.left() + margins.right();
+    const int width = metrics.horizontalAdvance(u'x') * 17 + 2 * HorizontalMargin + margins.left() +
+                      margins.right();
     const QStyleOptionFrame panel = Panel();
     return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, QSize(width, height), this);
 }
@@ -691,8 +692,7 @@ QSize LineEdit::minimumSizeHint() const {
     const QMargins margins = textMargins() + SideWidgetMargins(*this) + contentsMargins();
     const int height = metrics.height() + qMax(2 * VerticalMargin, metrics.leading()) +
                        margins.top() + margins.bottom();
-    const int width =
-        metrics.maxWidth() + 2 * HorizontalMargin + margins.left() + margins.right();
+    const int width = metrics.maxWidth() + 2 * HorizontalMargin + margins.left() + margins.right();
     const QStyleOptionFrame panel = Panel();
     return style()->sizeFromContents(QStyle::CT_LineEdit, &panel, QSize(width, height), this);
 }
