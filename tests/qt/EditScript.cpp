@@ -43,12 +43,12 @@ const Members Syllabic = {U"\u0F40"sv, U"\u0F71"sv, U"\u0F90"sv, U"\u1000"sv, U"
 const Members Marks = {U"\u0301"sv, U"\u0308"sv, U"\u0300"sv, U"\u034F"sv,
                        U"\u20E3"sv, U"\u0903"sv, U"\u05B0"sv, U"\u064B"sv};
 const Members EmojiParts = {
-    U"\U0001F600"sv, U"\U0001F680"sv, U"\u2764"sv,     U"\u263A"sv,      U"\U0001F3F4"sv,
-    U"\U0001F3F3"sv, U"\U0001F469"sv, U"\U0001F468"sv, U"\U0001F467"sv,  U"\U0001F44D"sv,
-    U"\U0001F3FB"sv, U"\U0001F3FF"sv, U"\u200D"sv,     U"\uFE0F"sv,      U"\uFE0E"sv,
-    U"\U0001F308"sv, U"\U0001F4BB"sv, U"#"sv,          U"*"sv,           U"1"sv,
-    U"\u20E3"sv,     U"\u231A"sv,     U"\U0001F1F0"sv, U"\U0001F1F7"sv,  U"\U0001F1E6"sv,
-    U"\U000E0067"sv, U"\U000E0062"sv, U"\U000E007F"sv, U"\u00A9"sv,      U"\u2640"sv};
+    U"\U0001F600"sv, U"\U0001F680"sv, U"\u2764"sv,     U"\u263A"sv,     U"\U0001F3F4"sv,
+    U"\U0001F3F3"sv, U"\U0001F469"sv, U"\U0001F468"sv, U"\U0001F467"sv, U"\U0001F44D"sv,
+    U"\U0001F3FB"sv, U"\U0001F3FF"sv, U"\u200D"sv,     U"\uFE0F"sv,     U"\uFE0E"sv,
+    U"\U0001F308"sv, U"\U0001F4BB"sv, U"#"sv,          U"*"sv,          U"1"sv,
+    U"\u20E3"sv,     U"\u231A"sv,     U"\U0001F1F0"sv, U"\U0001F1F7"sv, U"\U0001F1E6"sv,
+    U"\U000E0067"sv, U"\U000E0062"sv, U"\U000E007F"sv, U"\u00A9"sv,     U"\u2640"sv};
 const Members EmojiSequences = {
     U"\U0001F469\U0001F3FD\u200D\U0001F4BB"sv,
     U"\u2764\uFE0F"sv,
@@ -63,7 +63,7 @@ const Members EmojiSequences = {
 const Members BidiControls = {U"\u202A"sv, U"\u202B"sv, U"\u202C"sv, U"\u202D"sv,
                               U"\u202E"sv, U"\u2066"sv, U"\u2067"sv, U"\u2068"sv,
                               U"\u2069"sv, U"\u200E"sv, U"\u200F"sv, U"\u061C"sv};
-const Members Joiners = {U"\u200D"sv, U"\u200C"sv, U"\uFE0F"sv,      U"\uFE0E"sv,
+const Members Joiners = {U"\u200D"sv, U"\u200C"sv, U"\uFE0F"sv,    U"\uFE0E"sv,
                          U"\u034F"sv, U"\u2060"sv, U"\U000E0100"sv};
 const Members Prepended = {U"\u0600"sv, U"\u0601"sv, U"\u06DD"sv, U"\U000110BD"sv, U"\u0605"sv};
 const Members Controls = {U"\0"sv,     U"\t"sv,     U"\n"sv,     U"\r"sv,
@@ -86,8 +86,8 @@ constexpr int LiteralRun = int(Classes.size());
 constexpr int MostLiteralCodePoints = 32;
 
 // How many times a run repeats its characters, log-spaced.
-constexpr std::array<int, 32> Times = {1,  1,  1,  1,  1,  2,  2,   2,   3,   3,   4,
-                                       5,  6,  8,  10, 12, 16, 20,  25,  32,  40,  50,
+constexpr std::array<int, 32> Times = {1,  1,  1,   1,   1,   2,   2,   2,   3,    3,   4,
+                                       5,  6,  8,   10,  12,  16,  20,  25,  32,   40,  50,
                                        64, 80, 100, 128, 160, 200, 256, 400, 1000, 5000};
 
 constexpr std::array<int, 4> FontSizes = {27, 13, 40, 19};
@@ -271,6 +271,11 @@ EditScript EditScript::Decode(QByteArrayView data, int longest) {
         case EditAction::Compose:
             action.text = Run(bytes, 16);
             action.a = bytes.Below(int(action.text.size()) + 1);
+            // An input method's cursor stands between characters.
+            if (action.a > 0 && action.a < action.text.size() &&
+                action.text[action.a].isLowSurrogate() &&
+                action.text[action.a - 1].isHighSurrogate())
+                ++action.a;
             break;
         case EditAction::Commit:
             action.text = Run(bytes, 16);

@@ -37,6 +37,15 @@ QList<QPoint> PointsOf(const EditAction& action, const QLineEdit* box) {
     return {at(action.a)};
 }
 
+// Whether QLineEdit's own layout (its text as shown, with what an input method composes, and
+// the emoji runs it is given) has a place between clusters at `at`.
+bool IsCaretPlace(const QLineEdit* box, int at) {
+    QString shown = box->displayText();
+    QTextLayout layout(shown);
+    layout.setFormats(vcl::qt::EmojiFormats(shown));
+    return layout.isValidCursorPosition(at);
+}
+
 // Where QLineEdit parts a surrogate pair (EditBoxPair.h): its caret or a selection's end inside
 // one.
 bool PartsAPair(const QLineEdit* box) {
@@ -66,8 +75,11 @@ QString State(const QLineEdit* box) {
 }
 
 QString Shown(QRect caret) {
-    return QStringLiteral("%1,%2 %3x%4").arg(caret.x()).arg(caret.y()).arg(caret.width()).arg(
-        caret.height());
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(caret.x())
+        .arg(caret.y())
+        .arg(caret.width())
+        .arg(caret.height());
 }
 
 // The two boxes, each in a window of its own, so that each keeps its focus and selection while
@@ -103,7 +115,6 @@ class Boxes {
         }
         ShowEmojiRuns(reference_);
         Images(); // each painted as it starts, the scroll each paint starts from
-
     }
 
     // Does the action to both; the reference is given the emoji runs of the text it then
@@ -117,11 +128,12 @@ class Boxes {
         // it composed. The offscreen platform has no input method: these are done here, as one
         // does them.
         const bool committing =
-            Composing() && (action.kind == EditAction::Type || action.kind == EditAction::Key ||
-                            action.kind == EditAction::MoveCursor ||
-                            action.kind == EditAction::Select);
+            Composing() &&
+            (action.kind == EditAction::Type || action.kind == EditAction::Key ||
+             action.kind == EditAction::MoveCursor || action.kind == EditAction::Select);
         if (committing)
             EndComposition(Preedit());
+        const bool composing = Composing();
         Focus(edit_);
         ::Perform(action, edit_);
         Focus(reference_);
@@ -129,6 +141,15 @@ class Boxes {
             ComposeWithEmojiRuns(action);
         else
             ::Perform(action, reference_);
+        if (action.kind == EditAction::Compose)
+            composition_ = action;
+        // Text put in while composing (a paste from the context menu) goes before what is
+        // composed; QLineEdit shows that where it began until the input method's next update,
+        // which gives it again at the cursor.
+        if (composing && action.kind == EditAction::Paste) {
+            ::Perform(composition_, edit_);
+            ComposeWithEmojiRuns(composition_);
+        }
         if (action.kind == EditAction::SetText && Composing())
             EndComposition({});
         if (!Composing())
@@ -175,10 +196,15 @@ class Boxes {
 
   private:
     void Focus(QLineEdit* box) {
-        if (qEnvironmentVariableIsSet("LINE_EDIT_TRACE")) fprintf(stderr, "FOCUS %s: ref caret %s cursor %d\n", box == reference_ ? "ref" : "edit", qPrintable(Shown(reference_->inputMethodQuery(Qt::ImCursorRectangle).toRect())), reference_->cursorPosition());
+        if (qEnvironmentVariableIsSet("LINE_EDIT_TRACE"))
+            fprintf(stderr, "FOCUS %s: ref caret %s cursor %d\n",
+                    box == reference_ ? "ref" : "edit",
+                    qPrintable(Shown(reference_->inputMethodQuery(Qt::ImCursorRectangle).toRect())),
+                    reference_->cursorPosition());
         QWidget* window = box->window();
         if (!window->isActiveWindow()) {
-            QElapsedTimer f; f.start();
+            QElapsedTimer f;
+            f.start();
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
             fprintf(stderr, "T focus %lld ms\n", f.elapsed());
@@ -210,12 +236,13 @@ class Boxes {
             {QInputMethodEvent::TextFormat, 0, int(action.text.size()), underlined},
             {QInputMethodEvent::Cursor, action.a, 1, QVariant()}};
         for (const QTextLayout::FormatRange& format : vcl::qt::EmojiFormats(shown))
-            attributes.append({QInputMethodEvent::TextFormat, format.start - cursor,
-                               format.length, format.format});
+            attributes.append({QInputMethodEvent::TextFormat, format.start - cursor, format.length,
+                               format.format});
         QInputMethodEvent compose(action.text, attributes);
         QCoreApplication::sendEvent(reference_, &compose);
     }
 
+    EditAction composition_; // the last one
     QWidget referenceWindow_, editWindow_;
     QLineEdit* reference_ = new QLineEdit;
     vcl::qt::LineEdit* edit_ = new vcl::qt::LineEdit;
@@ -240,8 +267,14 @@ QString Departure(Boxes& boxes, const EditAction& action) {
             const int here = edit->TextIndexAt(point, QTextLine::CursorBetweenCharacters);
             if (there == here)
                 continue;
-            const auto away = [&](int place) { return qAbs(edit->TextRect(place, place).x() - point.x()); };
-            if (away(here) < away(there))
+            const auto away = [&](int place) {
+                return qAbs(edit->TextRect(place, place).x() - point.x());
+            };
+            // QLineEdit puts a click on a glyph of several characters at the first of them
+            // (QTextEngine::positionInLigature), which may be inside a cluster, where typing
+            // parts it; the edit box at the cluster's nearer edge.
+            if (away(here) < away(there) ||
+                (away(here) <= away(there) && !IsCaretPlace(reference, inLayout)))
                 landsNearer = true;
             else
                 misplaced << QStringLiteral("the mouse at %1 lands at %2, in QLineEdit at %3")
@@ -250,7 +283,8 @@ QString Departure(Boxes& boxes, const EditAction& action) {
                                  .arg(there);
         }
     }
-    QElapsedTimer p; p.start();
+    QElapsedTimer p;
+    p.start();
     boxes.Perform(action);
     fprintf(stderr, "T perform %lld ms\n", p.elapsed());
     if (!misplaced.isEmpty())
@@ -267,12 +301,16 @@ QString Departure(Boxes& boxes, const EditAction& action) {
     const QStringList stale = DeparturesFromFresh(edit->ShownLine());
     if (!stale.isEmpty())
         return QStringLiteral("not as laid out afresh: ") + stale.join(u"; ");
-    QElapsedTimer g; g.start();
+    QElapsedTimer g;
+    g.start();
     const auto [referenceImage, editImage] = boxes.Images();
     if (qEnvironmentVariableIsSet("LINE_EDIT_TRACE"))
-        fprintf(stderr, "TRACE %s: len %lld, %s; caret %s / %s\n", qPrintable(action.Description()), edit->text().size(), qPrintable(State(edit)),
-                qPrintable(Shown(static_cast<QLineEdit*>(edit)->inputMethodQuery(Qt::ImCursorRectangle).toRect())),
-                qPrintable(Shown(reference->inputMethodQuery(Qt::ImCursorRectangle).toRect())));
+        fprintf(
+            stderr, "TRACE %s: len %lld, %s; caret %s / %s\n", qPrintable(action.Description()),
+            edit->text().size(), qPrintable(State(edit)),
+            qPrintable(Shown(
+                static_cast<QLineEdit*>(edit)->inputMethodQuery(Qt::ImCursorRectangle).toRect())),
+            qPrintable(Shown(reference->inputMethodQuery(Qt::ImCursorRectangle).toRect())));
     fprintf(stderr, "T grabs %lld ms\n", g.elapsed());
     const QRect caret =
         static_cast<QLineEdit*>(edit)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
@@ -295,9 +333,8 @@ QString Departure(Boxes& boxes, const EditAction& action) {
 QString Outcome(const EditScript& script) {
     Boxes boxes;
     boxes.Start(script);
-    QStringList steps = {QStringLiteral("a text of %1 units, %2 px wide")
-                             .arg(script.text.size())
-                             .arg(script.width)};
+    QStringList steps = {
+        QStringLiteral("a text of %1 units, %2 px wide").arg(script.text.size()).arg(script.width)};
     for (const EditAction& action : script.actions) {
         steps << action.Description();
         const QString departure = Departure(boxes, action);
