@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -271,11 +272,10 @@ EditScript EditScript::Decode(QByteArrayView data, int longest) {
         case EditAction::Compose:
             action.text = Run(bytes, 16);
             action.a = bytes.Below(int(action.text.size()) + 1);
-            // An input method's cursor stands between characters.
-            if (action.a > 0 && action.a < action.text.size() &&
-                action.text[action.a].isLowSurrogate() &&
-                action.text[action.a - 1].isHighSurrogate())
-                ++action.a;
+            // An input method's cursor stands between the clusters it composes.
+            if (QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, action.text);
+                clusters.setPosition(action.a), !clusters.isAtBoundary())
+                action.a = int(clusters.toNextBoundary());
             break;
         case EditAction::Commit:
             action.text = Run(bytes, 16);
