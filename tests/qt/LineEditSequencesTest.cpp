@@ -248,6 +248,33 @@ class Boxes {
     vcl::qt::LineEdit* edit_ = new vcl::qt::LineEdit;
 };
 
+// Where the line lays out otherwise than one QTextLayout of the whole of it, which is what
+// QLineEdit's own layout is: for a failure's message.
+QString FirstDifferenceFromWhole(const vcl::qt::TextLine& line) {
+    const QString text = line.Text();
+    QTextLayout whole(text, line.Font());
+    QTextOption option;
+    option.setTextDirection(line.Direction());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    whole.setTextOption(option);
+    whole.setFormats(vcl::qt::Overlaid(vcl::qt::EmojiFormats(text), line.Formats()));
+    whole.beginLayout();
+    whole.createLine();
+    whole.endLayout();
+    const QTextLine wholeLine = whole.lineAt(0);
+    QString found = QStringLiteral("width %1 where one layout has %2")
+                        .arg(line.Width())
+                        .arg(wholeLine.naturalTextWidth());
+    for (int at = 0; at <= text.size(); ++at) {
+        if (whole.isValidCursorPosition(at) && qAbs(line.XAt(at) - wholeLine.cursorToX(at)) > 0.01)
+            return found + QStringLiteral("; the caret at %1: %2 where one layout has %3")
+                               .arg(at)
+                               .arg(line.XAt(at))
+                               .arg(wholeLine.cursorToX(at));
+    }
+    return found;
+}
+
 // The first way the edit box departs from QLineEdit or from a fresh layout after the action,
 // or nothing.
 QString Departure(Boxes& boxes, const EditAction& action) {
@@ -324,7 +351,8 @@ QString Departure(Boxes& boxes, const EditAction& action) {
                                  .arg(QString::fromLatin1(QTest::currentDataTag()));
         referenceImage.save(name + "qlineedit.png");
         editImage.save(name + "edit.png");
-        return QStringLiteral("the pixels (%1*.png)").arg(name);
+        return QStringLiteral("the pixels (%1*.png); %2")
+            .arg(name, FirstDifferenceFromWhole(edit->ShownLine()));
     }
     return {};
 }
