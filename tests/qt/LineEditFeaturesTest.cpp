@@ -254,19 +254,22 @@ class LineEditFeaturesTest : public QObject {
     }
 
     // A press and release on the text an input method composes are the input method's; a
-    // click elsewhere commits it first.
+    // click elsewhere commits it first, but for a right click, which leaves it as it is.
     void clicksWhileComposing_data() {
         QTest::addColumn<int>("offset"); // from the caret's place before the composition
         QTest::addColumn<bool>("twice");
-        QTest::newRow("on the composed text") << 12 << false;
-        QTest::newRow("after it") << 120 << false;
-        QTest::newRow("before it") << -40 << false;
-        QTest::newRow("a double click on it") << 12 << true;
-        QTest::newRow("a double click after it") << 120 << true;
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("on the composed text") << 12 << false << Qt::LeftButton;
+        QTest::newRow("after it") << 120 << false << Qt::LeftButton;
+        QTest::newRow("before it") << -40 << false << Qt::LeftButton;
+        QTest::newRow("a double click on it") << 12 << true << Qt::LeftButton;
+        QTest::newRow("a double click after it") << 120 << true << Qt::LeftButton;
+        QTest::newRow("a right click after it") << 120 << false << Qt::RightButton;
     }
     void clicksWhileComposing() {
         QFETCH(int, offset);
         QFETCH(bool, twice);
+        QFETCH(Qt::MouseButton, button);
         QStyleHints* hints = QGuiApplication::styleHints();
         const int flashTime = hints->cursorFlashTime();
         hints->setCursorFlashTime(0); // the caret on throughout, in both
@@ -288,7 +291,7 @@ class LineEditFeaturesTest : public QObject {
             if (twice)
                 QTest::mouseDClick(each, Qt::LeftButton, {}, at);
             else
-                QTest::mouseClick(each, Qt::LeftButton, {}, at);
+                QTest::mouseClick(each, button, {}, at);
             outcomes.append(State(each));
             shown.append(each->grab().toImage());
         });

@@ -515,12 +515,12 @@ void LineEdit::mousePressEvent(QMouseEvent* event) {
     pressPoint_ = point;
     if (PreeditOffsetAt(point) >= 0)
         return; // the input method's, at the release
+    if (event->button() == Qt::RightButton)
+        return; // the context menu's: QLineEdit leaves the composed text as it is
     // As QLineEdit: the place in the line as shown, pre-edit text and all, taken once that text
     // is committed (the place clicked on, where an input method commits the text whole).
     const int index = ShownIndexAt(point);
     CommitPreedit();
-    if (event->button() == Qt::RightButton)
-        return; // the context menu's
     if (event->button() == Qt::LeftButton && tripleClick_.isActive() &&
         (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
         selectAll();
