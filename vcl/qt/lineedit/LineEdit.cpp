@@ -107,11 +107,38 @@ LineEdit::LineEdit() {
         update();
     });
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        ForgetCommittedPreedit();
         if (!preedit_.isEmpty())
             lineValid_ = false; // the pre-edit text sits at the cursor
         RestartCaretBlink();
     });
-    connect(this, &QLineEdit::selectionChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        ForgetCommittedPreedit();
+        update();
+    });
+}
+
+bool LineEdit::LineControlComposes() const {
+    // QLineEdit keeps to itself whether it still holds a pre-edit text, but its layout holds it
+    // with the text: the places at the line's two far ends are then further apart than the
+    // text is long.
+    const auto placeAt = [this](qreal x) {
+        return QLineEdit::inputMethodQuery(Qt::ImCursorPosition, QPointF(x, 1)).toInt();
+    };
+    constexpr qreal Far = 1e7;
+    return qAbs(placeAt(Far) - placeAt(-Far)) > text().size();
+}
+
+void LineEdit::ForgetCommittedPreedit() {
+    // QLineEdit commits the pre-edit text before it moves its cursor or sets a selection
+    // (QWidgetLineControl::moveCursor and setSelection, Qt 6.4 to 6.8), whoever asks it to: the
+    // program too; what the input method does not take is dropped.
+    if (preedit_.isEmpty() || LineControlComposes())
+        return;
+    preedit_.clear();
+    preeditFormats_.clear();
+    lineValid_ = false;
+    update();
 }
 
 bool LineEdit::ShowsPlaceholder() const {
