@@ -253,6 +253,35 @@ class LineEditFeaturesTest : public QObject {
                             [](const QStringList& step) { return step.first() != u"fr"; }));
     }
 
+    // What the program does while an input method composes: QLineEdit commits the composed
+    // text as its cursor moves or a selection is set, and without an input method to take it,
+    // drops it.
+    void programWhileComposing_data() {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("the cursor moved")
+            << Change([](QLineEdit* edit) { edit->setCursorPosition(2); });
+        QTest::newRow("a selection") << Change([](QLineEdit* edit) { edit->setSelection(1, 3); });
+        QTest::newRow("all selected") << Change([](QLineEdit* edit) { edit->selectAll(); });
+    }
+    void programWhileComposing() {
+        QFETCH(Change, change);
+        Pair pair(300);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QList<QStringList> outcomes;
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(QStringLiteral("one two three"));
+            each->setFocus();
+            each->setCursorPosition(4);
+            QInputMethodEvent compose(QStringLiteral("nihao"), {});
+            QApplication::sendEvent(each, &compose);
+            change(each);
+            outcomes.append(State(each));
+        });
+        QCOMPARE(outcomes.last(), outcomes.first());
+        const auto [expected, shown] = pair.Images(true);
+        QCOMPARE(shown, expected);
+    }
+
     // A press and release on the text an input method composes are the input method's; a
     // click elsewhere commits it first, but for a right click, which leaves it as it is.
     void clicksWhileComposing_data() {
