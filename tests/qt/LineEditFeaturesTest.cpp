@@ -262,6 +262,8 @@ class LineEditFeaturesTest : public QObject {
             << Change([](QLineEdit* edit) { edit->setCursorPosition(2); });
         QTest::newRow("a selection") << Change([](QLineEdit* edit) { edit->setSelection(1, 3); });
         QTest::newRow("all selected") << Change([](QLineEdit* edit) { edit->selectAll(); });
+        QTest::newRow("the cursor put where it is")
+            << Change([](QLineEdit* edit) { edit->setCursorPosition(4); });
     }
     void programWhileComposing() {
         QFETCH(Change, change);

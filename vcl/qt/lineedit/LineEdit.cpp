@@ -306,6 +306,9 @@ int LineEdit::TextIndexAt(QPoint point, QTextLine::CursorPosition where) const {
 }
 
 void LineEdit::paintEvent(QPaintEvent*) {
+    // Where the program set the cursor or selection the box had, QLineEdit committed the composed
+    // text with no signal but the paint it asks for.
+    ForgetCommittedPreedit();
     QPainter painter(this);
     const QStyleOptionFrame panel = Panel();
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);

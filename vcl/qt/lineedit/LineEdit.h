@@ -115,7 +115,8 @@ class LineEdit : public QLineEdit {
     // Where in the pre-edit text the point falls, or -1 when not in it.
     int PreeditOffsetAt(QPoint point) const;
     bool LineControlComposes() const; // whether QLineEdit's own layout holds a pre-edit text
-    // After QLineEdit moved its cursor or selection, which commits the pre-edit text.
+    // After QLineEdit moved its cursor or selection, or was asked to, which commits the pre-edit
+    // text.
     void ForgetCommittedPreedit();
     // Commits the pre-edit text, as QLineEdit does before a click moves the cursor: the input
     // method is asked to, and whatever it leaves is dropped (here and in QLineEdit).
