@@ -329,6 +329,26 @@ class LineEditFeaturesTest : public QObject {
         QCOMPARE(outcomes.last(), outcomes.first());
         QCOMPARE(shown.last(), shown.first());
     }
+
+    // The composed text's underline, in a line long enough to be laid out in pieces, under
+    // letters drawn in several fonts, one item of them in two: at one place and thickness, as
+    // QTextLine draws it.
+    void underlinedAcrossFonts() {
+        Pair pair(300);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(QStringLiteral("word ").repeated(80));
+            each->setFocus();
+            each->setCursorPosition(200);
+            QInputMethodEvent compose(QString::fromUcs4(U"ab\u4E2D\u6587\U000420E5\u05E9cd"),
+                                      {{QInputMethodEvent::TextFormat, 0, 9, underlined}});
+            QApplication::sendEvent(each, &compose);
+        });
+        const auto [expected, shown] = pair.Images(true);
+        QCOMPARE(shown, expected);
+    }
 };
 
 QTEST_MAIN(LineEditFeaturesTest)
