@@ -330,6 +330,42 @@ class LineEditFeaturesTest : public QObject {
         QCOMPARE(shown.last(), shown.first());
     }
 
+    // Clicks beside Hebrew points composed at the start of a long line, on a sign with a skin
+    // tone: where QLineEdit places them, the sign shaped in the points' script.
+    void clicksAfterComposedMarks() {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        hints->setMouseDoubleClickInterval(0); // no click part of a double click
+        const auto restore = qScopeGuard([=] { hints->setMouseDoubleClickInterval(interval); });
+        Pair pair(300);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        const QString text =
+            QString::fromUcs4(U"\uFFFD\U0001F3FF") + QStringLiteral("word ").repeated(80);
+        QTextCharFormat underlined; // a format of its own: an item of its own
+        underlined.setFontUnderline(true);
+        QList<QList<int>> landed;
+        pair.Apply([&](QLineEdit* each) {
+            QFont font = each->font();
+            font.setPixelSize(13);
+            each->setFont(font);
+            QList<int> places;
+            for (int x = 2; x < 40; ++x) {
+                each->setText(text);
+                each->setFocus();
+                each->setCursorPosition(0);
+                QInputMethodEvent compose(QStringLiteral("\u05B8\u05BC").repeated(8),
+                                          {{QInputMethodEvent::TextFormat, 0, 16, underlined}});
+                QApplication::sendEvent(each, &compose);
+                each->grab();
+                QTest::mouseClick(each, Qt::LeftButton, {}, QPoint(x, each->height() / 2));
+                QCoreApplication::processEvents();
+                places.append(each->cursorPosition());
+            }
+            landed.append(places);
+        });
+        QCOMPARE(landed.last(), landed.first());
+    }
+
     // The composed text's underline, in a line long enough to be laid out in pieces, under
     // letters drawn in several fonts, one item of them in two: at one place and thickness, as
     // QTextLine draws it.
