@@ -40,6 +40,8 @@ const HardText HardTexts[] = {
     {"a ZWJ sequence", Ucs4(U"\U0001F469\U0001F3FD\u200D\U0001F4BB")},
     {"a family", Ucs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466")},
     {"a modifier", Ucs4(U"\U0001F44D\U0001F3FF")},
+    {"a vowel sign after emoji far after a Hangul letter",
+     Ucs4(U"\u11A8") + Repeated(Ucs4(U"\u2764\uFE0F\U0001F44D\U0001F3FF"), 100) + Ucs4(U"\u0947")},
     {"a modifier and a Devanagari vowel sign after a letter", Ucs4(U"a\U0001F44D\U0001F3FF\u0947")},
     {"flags", Ucs4(U"\U0001F1F0\U0001F1F7\U0001F1E9\U0001F1EA")},
     {"a keycap", Ucs4(U"1\uFE0F\u20E3")},

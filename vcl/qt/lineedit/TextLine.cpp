@@ -140,8 +140,8 @@ QString LastLetterOf(const QString& text, QChar::Script script, int from, int to
 // after a Devanagari word take that script's fallback faces and clusters. Laid out alone, a
 // piece that starts with them would take another script. Before it goes the character its item
 // takes the script from (the letter, past its marks): the last of the item's own before the
-// piece (`itemLetter`), or else one just before the item, of the other direction, which Qt shapes
-// apart from it.
+// piece, in pieces of other formats too (`itemLetter`), or else one just before the item, of the
+// other direction, which Qt shapes apart from it.
 QString ScriptContext(const QString& text, const TextItem& item, int start, int end,
                       const QString& itemLetter) {
     constexpr int Reach = 64;
@@ -296,9 +296,10 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
     shape->overhang = line.naturalTextWidth() - line.horizontalAdvance();
     shape->ascent = shape->itemAscent = line.ascent();
     shape->descent = shape->itemDescent = line.descent();
-    if (kind == Context::LineBefore || kind == Context::Carrier) {
-        // Its items apart from the context's, which are other items of the line: as tall as the
-        // font of its format and those its glyphs are drawn in (QTextEngine::shapeText).
+    if (!context.isEmpty() && kind != Context::OtherDirection) {
+        // Its items apart from the context's, which are other items of the line, drawn in other
+        // fonts maybe (a Hangul letter before emoji): as tall as the font of its format and
+        // those its glyphs are drawn in (QTextEngine::shapeText).
         QFont own = font_;
         for (const QTextLayout::FormatRange& format : formats) {
             if (format.start <= shape->contextLength &&
@@ -401,6 +402,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     qsizetype previous = 0; // in before
     QList<int> ends;
     int unsplitStart = 0, unsplitEnd = 0; // of the item before formats split it
+    QString itemLetter; // the item's last letter of its own script so far, formats or not
     for (int item = 0; item < items_.size(); ++item) {
         const TextItem& each = items_[item];
         const Qt::LayoutDirection itemDirection = DirectionOf(each.level);
@@ -408,6 +410,7 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
         const bool formatSplit = SplitFromPrevious(item);
         const bool splitAfter = item + 1 < items_.size() && SplitFromPrevious(item + 1);
         if (!formatSplit) {
+            itemLetter.clear();
             unsplitStart = each.start;
             unsplitEnd = each.end;
             for (int next = item + 1; next < items_.size() && SplitFromPrevious(next); ++next)
@@ -419,7 +422,6 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
             cuts_.Ends(text, each.start, each.end, itemDirection, each.script, unsplitEnd, emoji,
                        ends);
         ItemMetrics metrics;
-        QString itemLetter; // the item's last letter of its own script so far
         int start = each.start;
         for (const int end : std::as_const(ends)) {
             const QStringView pieceText = QStringView(text).mid(start, end - start);
