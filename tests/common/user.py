@@ -18,6 +18,23 @@ COFFEE = "Have a coffee!"
 # A long paste: 80,000 characters, 10,000 of them above U+FFFF (90,000 UTF-16 code units).
 LONG_MIXED_TEXT = "\u263F" * 50_000 + "\U0001F680" * 10_000 + "z" * 20_000
 
+# Grapheme clusters far longer than any script writes, each one cluster whole.
+ACUTE = "\u0301"
+# A subdivision flag's tags spell its region; 299 tag letters, then the cancel tag.
+TAG_LETTERS = "".join(chr(0xE0061 + i % 26) for i in range(299))
+LONG_CLUSTERS = {
+    "a letter with 300 acute accents": "a" + ACUTE * 300,
+    "a letter with 600 acute accents": "a" + ACUTE * 600,
+    "a letter with 5,000 acute accents": "a" + ACUTE * 5_000,
+    "a letter with 100,000 acute accents": "a" + ACUTE * 100_000,
+    "x with 320 combining grapheme joiners": "x" + "\u034F" * 320,
+    "300 Arabic number signs before a letter": "\u0600" * 300 + "a",
+    "a Hangul syllable of 450 jamo": "\u1100" * 150 + "\u1161" * 150 + "\u11A8" * 150,
+    "a woman joined to 300 more by ZWJ": "\U0001F469" + "\u200D\U0001F469" * 300,
+    "a heart with 400 variation selectors 16": "\u2764" + "\uFE0F" * 400,
+    "a flag with 300 tag characters": "\U0001F3F4" + TAG_LETTERS + "\U000E007F",
+}
+
 # The start-up failures the tests provoke: the executable, and the message of its error box.
 STARTUP_FAILURES = {
     "Exception": (os.environ.get("UNICODE_EXAMPLES_WITHOUT_FORM"),
