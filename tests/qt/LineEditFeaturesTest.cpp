@@ -385,6 +385,33 @@ class LineEditFeaturesTest : public QObject {
         const auto [expected, shown] = pair.Images(true);
         QCOMPARE(shown, expected);
     }
+
+    // Marks after a composed emoji that ends in a joiner, in a long line: they go on the emoji,
+    // with nothing between it and what follows them, as in QLineEdit (given the emoji runs'
+    // formats with the composition's, as the edit box sets them).
+    void marksAfterAComposedJoiner() {
+        Pair pair(300);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        const QString after = QString(200, QChar(0x308)) + QString::fromUcs4(U"\u2764\uFE0F") +
+                              QStringLiteral("a word ").repeated(60);
+        const QString composed = QString::fromUcs4(U"\U0001F3F3\uFE0F\u200D");
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(after);
+            each->setFocus();
+            each->setCursorPosition(0);
+            QList<QInputMethodEvent::Attribute> attributes = {
+                {QInputMethodEvent::TextFormat, 0, int(composed.size()), underlined}};
+            for (const QTextLayout::FormatRange& format : vcl::qt::EmojiFormats(composed + after))
+                attributes.append(
+                    {QInputMethodEvent::TextFormat, format.start, format.length, format.format});
+            QInputMethodEvent compose(composed, attributes);
+            QApplication::sendEvent(each, &compose);
+        });
+        const auto [expected, shown] = pair.Images(true);
+        QCOMPARE(shown, expected);
+    }
 };
 
 QTEST_MAIN(LineEditFeaturesTest)

@@ -280,7 +280,9 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
         }
     }
     shape->contextLength = int(context.size());
-    if (!context.isEmpty()) { // the context's run goes at the left or at the right
+    if (kind == Context::OtherDirection) {
+        // The bidi algorithm places the two runs (digits after a Hebrew letter go left of it in
+        // a left-to-right paragraph): at the side where the context's glyphs are.
         const auto leftmost = [&line](int from, int length) {
             qreal x = qInf();
             for (const QGlyphRun& run : line.glyphRuns(from, length)) {
@@ -289,8 +291,13 @@ TextLine::NewShape(const QString& text, Qt::LayoutDirection direction, const QSt
             }
             return x;
         };
-        if (leftmost(0, shape->contextLength) < leftmost(shape->contextLength, int(text.size())))
+        if (!context.isEmpty() &&
+            leftmost(0, shape->contextLength) < leftmost(shape->contextLength, int(text.size())))
             shape->contextX = contextAdvance;
+    } else if (direction == Qt::LeftToRight) {
+        // Of the piece's direction, it comes first, at the paragraph's start. (Not found by its
+        // glyphs: marks at the start of the piece's run, with no letter, reach back over it.)
+        shape->contextX = contextAdvance;
     }
     shape->advance = line.horizontalAdvance() - contextAdvance;
     shape->overhang = line.naturalTextWidth() - line.horizontalAdvance();
