@@ -51,16 +51,6 @@ class TextLine {
     const QList<QTextLayout::FormatRange>& Formats() const { return formats_; }
     // How many pieces it is laid out in.
     qsizetype Pieces() const { return pieces_.size(); }
-    QString DebugPieces() const {
-        QStringList l;
-        for (const Piece& p : pieces_)
-            l << QStringLiteral("%1+%2@%3%4")
-                     .arg(p.start)
-                     .arg(p.length)
-                     .arg(p.x)
-                     .arg(p.context.isEmpty() ? "" : "c");
-        return l.join(u' ');
-    }
 
     // As QTextLine::naturalTextWidth() of the whole line.
     qreal Width() const { return width_; }
