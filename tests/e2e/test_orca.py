@@ -3,12 +3,13 @@ with settings of its own, and what it says is read from its debug output, which 
 utterance ("SPEECH OUTPUT: '…'") whether or not a speech server takes it."""
 
 import contextlib
-import fcntl
 import os
+import random
 import re
 import subprocess
 import tempfile
 import threading
+import time
 import tty
 import unittest
 
@@ -17,27 +18,14 @@ import pyatspi
 from atspi_reader import Program, close_through_window_manager
 from user import COFFEE, GREETING, PATIENCE, wait_for
 
-# Orca refuses to start while another Orca of this user runs (it looks for any process named
-# orca), so the suites that run at once take turns.
-ORCA_TURN = os.path.join(tempfile.gettempdir(), f"unicode-examples-orca-{os.getuid()}.lock")
-
-
-@contextlib.contextmanager
-def orca_turn():
-    with open(ORCA_TURN, "a", encoding="utf-8") as lock:
-        def taken():
-            try:
-                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                return True
-            except BlockingIOError:
-                return False
-        wait_for(taken, 120, "the other suite's Orca to end")
-        yield
-
 
 # A line of Orca's debug output that logs an utterance: the text, then the voice (a dict, or
 # None, after a space in Orca 48).
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?(?:\{.*\}|None)?$")
+
+
+# What Orca prints when it refuses to start.
+ANOTHER_ORCA = "Another screen reader process is already running"
 
 
 class Orca:
@@ -49,9 +37,9 @@ class Orca:
         self.lock = threading.Lock()
         terminal, self.terminal = os.openpty()
         tty.setraw(self.terminal)
-        # No speech server: one spawned for Orca would outlive the test, and it says nothing
-        # on a machine without sound anyway.
-        environment = {**os.environ, "SPEECHD_CMD": "/bin/false"}
+        # In English, whatever the machine's language. No speech server: one spawned for Orca
+        # would outlive the test, and it says nothing on a machine without sound anyway.
+        environment = {**os.environ, "LC_ALL": "C.UTF-8", "SPEECHD_CMD": "/bin/false"}
         self.process = subprocess.Popen(
             ["orca", "--user-prefs", directory, "--debug-file", os.ttyname(self.terminal)],
             env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -79,16 +67,24 @@ class Orca:
             return [m.group(1) for m in map(UTTERANCE.search, self.lines) if m]
 
     def _first(self, starts, after):
-        if self.process.poll() is not None:
-            raise AssertionError(f"Orca ended: {self.process.stdout.read()}")
         return next((index for index, text in enumerate(self.utterances()[after:], after)
                      if text.startswith(starts)), None)
 
     def wait_until_said(self, starts, after=0, timeout=20):
         """The index of the first utterance from `after` on that starts with `starts`."""
-        wait_for(lambda: self._first(starts, after) is not None, timeout,
-                 f"Orca to say {starts!r}", seen=lambda: self.utterances()[after:])
+        def said():
+            if self.process.poll() is not None:
+                raise AssertionError(f"Orca ended: {self.process.stdout.read()}")
+            return self._first(starts, after) is not None
+        wait_for(said, timeout, f"Orca to say {starts!r}",
+                 seen=lambda: self.utterances()[after:])
         return self._first(starts, after)
+
+    def on(self):
+        """Whether Orca has started (and said so), or else refused to."""
+        wait_for(lambda: self.process.poll() is not None or self._first("Screen reader on.", 0)
+                 is not None, 20, "Orca to start or to end")
+        return self.process.poll() is None
 
     def __enter__(self):
         return self
@@ -104,10 +100,26 @@ class Orca:
         self.reader.join()
 
 
+@contextlib.contextmanager
+def orca_started(directory):
+    """Orca, once it is on. It refuses to start while another Orca of this user runs anywhere on
+    the machine (a process named orca: that of a suite running at once, or of a fresh Debian
+    system's suite), so it is started again until that one has gone."""
+    deadline = time.monotonic() + 120 * PATIENCE
+    while True:
+        with Orca(directory) as orca:
+            if orca.on():
+                yield orca
+                return
+            output = orca.process.stdout.read()
+            if ANOTHER_ORCA not in output or time.monotonic() > deadline:
+                raise AssertionError(f"Orca did not start: {output}")
+        time.sleep(random.uniform(0.5, 2))  # apart from another suite's tries
+
+
 class OrcaTest(unittest.TestCase):
     def test_orca_says_each_new_caption_of_the_focused_button_once(self):
-        with orca_turn(), tempfile.TemporaryDirectory() as settings, Orca(settings) as orca:
-            orca.wait_until_said("Screen reader on.")
+        with tempfile.TemporaryDirectory() as settings, orca_started(settings) as orca:
             with Program() as program:
                 window = program.window()
                 wait_for(lambda: program.focused(pyatspi.ROLE_PUSH_BUTTON), 10, "button focus")
