@@ -183,7 +183,6 @@ class PlainQtTest(unittest.TestCase):
                          "Qt now counts characters on AT-SPI: vcl/qt/lineedit/AccessibleLineEdit "
                          "can go (see its header)")
 
-
     def test_plain_qt_tells_the_new_caption_from_qt_6_5(self):
         with Program(executable=BENCH_PLAIN) as plain:
             plain.window()
