@@ -2,9 +2,10 @@
 # Installs the Debian packages that are missing: those the program's build needs; with
 # --release also those that make the packages of both platforms; with --tests also those of
 # every test (llvm for the sanitizers' symbolizer, without which their reports print warnings
-# and no stacks) and Wine to run the Windows build; with --bench those of the tests and the
-# benchmark's own; with --debian-systems those that make the fresh Debian systems the tests run
-# in (tools/debian-system.sh). Every name is one that Debian 12 and Debian 13 both have.
+# and no stacks), Wine to run the Windows build and Orca, the screen reader; with --bench those
+# of the tests and the benchmark's own; with --debian-systems those that make the fresh Debian
+# systems the tests run in (tools/debian-system.sh). Every name is one that Debian 12 and
+# Debian 13 both have.
 set -eu
 
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-wayland
@@ -16,7 +17,7 @@ tests="$debian_systems $release
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 at-spi2-core
     python3-pyatspi qt6ct clang libclang-rt-dev llvm weston valgrind
     desktop-file-utils appstream icoutils xclip lintian wine wine64 fonts-wine python3-pefile
-    ibus ibus-libpinyin locales python3-xlib unicode-data"
+    ibus ibus-libpinyin locales python3-xlib unicode-data orca"
 bench="gnuplot-nox"
 case "${1:-}" in
 --release) packages="$packages $release" ;;

@@ -3,7 +3,8 @@
 //   click (the mouse, Space, Enter where the widget takes it), after a check box toggled;
 //   toggled comes from setChecked in code too, which raises no OnClick, as on Windows.
 // - Every window's text is its widget's property "text" (Controls.cpp): QAbstractButton, QLabel
-//   and QLineEdit need nothing more.
+//   and QLineEdit need nothing more. Before Qt 6.5 a new text reaches screen readers with the
+//   text only through AtSpiNameChanges, which serves every control (Application.cpp sets it up).
 // - Colours are palette roles, which each widget takes as Qt's own do (ThemeColoursTest).
 // - The application's style draws emoji in captions whole (EmojiTextStyle); a size measured
 //   from a caption adds EmojiTextSizeChange, as the label's does.
