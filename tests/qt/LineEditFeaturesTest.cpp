@@ -256,6 +256,44 @@ class LineEditFeaturesTest : public QObject {
                             [](const QStringList& step) { return step.first() != u"fr"; }));
     }
 
+    // A right click is the context menu's: it moves neither the caret nor the selection, so
+    // that the menu's Paste goes in at the caret and its Copy takes what was selected.
+    void rightClickLeavesCaretAndSelection_data() {
+        QTest::addColumn<Change>("setUp");
+        QTest::addColumn<int>("x");
+        const auto select = [](int start, int length) {
+            return Change([=](QLineEdit* edit) { edit->setSelection(start, length); });
+        };
+        QTest::newRow("the caret at the end")
+            << Change([](QLineEdit* edit) { edit->end(false); }) << 60;
+        QTest::newRow("on a selection") << select(4, 3) << 80;
+        QTest::newRow("off a selection") << select(4, 3) << 20;
+        QTest::newRow("while composing, off the composition") << Change([](QLineEdit* edit) {
+            edit->setCursorPosition(8);
+            QInputMethodEvent compose(QStringLiteral("nihao"), {});
+            QApplication::sendEvent(edit, &compose);
+        }) << 20;
+    }
+    void rightClickLeavesCaretAndSelection() {
+        QFETCH(Change, setUp);
+        QFETCH(int, x);
+        Pair pair(300);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QList<QStringList> before, after;
+        QList<QImage> shown;
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(QStringLiteral("one two three"));
+            each->setFocus();
+            setUp(each);
+            before.append(State(each));
+            QTest::mouseClick(each, Qt::RightButton, {}, QPoint(x, each->height() / 2));
+            after.append(State(each));
+            shown.append(each->grab().toImage());
+        });
+        QCOMPARE(after, before);
+        QCOMPARE(shown.last(), shown.first());
+    }
+
     // A press and release on the text an input method composes are the input method's, up to
     // each of its edges and a pixel past them (where the nearest place between characters is
     // still one of its own); a click elsewhere commits it first, and so does a double click
