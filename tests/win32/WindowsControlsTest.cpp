@@ -125,6 +125,45 @@ TEST_CASE("a new text in the edit box shows its beginning") {
     CHECK(SendMessageW(Form1->Edit1->Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(4, 4)) == 0);
 }
 
+// The system's edit control keeps its selection when SetFocus gives it the focus (the dialog
+// manager's Tab would select it all); the form takes up focus given while it was inactive as
+// it is activated again.
+TEST_CASE("focus given from code keeps the edit box's caret and selects nothing") {
+    ShowMainWindow();
+    const HWND edit = Form1->Edit1->Handle();
+    const struct {
+        std::string when;
+        bool formActive;
+    } cases[] = {{"the form active", true}, {"taken up as the form is activated", false}};
+    for (const auto& [when, formActive] : cases) {
+        INFO(when);
+        Form1->Edit1->SetText(u"abc");
+        Focus(*Form1->Button1);
+        SendMessageW(edit, EM_SETSEL, 1, 1);
+        HWND other = nullptr;
+        if (!formActive) {
+            other =
+                CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+            SetForegroundWindow(other);
+            REQUIRE(PumpUntil([other] { return GetActiveWindow() == other; }));
+        }
+        Form1->Edit1->SetFocus();
+        if (!formActive) {
+            DestroyWindow(other); // which activates the form again
+            REQUIRE(PumpUntil([] { return GetActiveWindow() == Form1->Handle(); }));
+        }
+        REQUIRE(PumpUntil([] { return Form1->Edit1->Focused(); }));
+        DWORD start = 0, end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        CHECK(start == 1);
+        CHECK(end == 1);
+        PressKey('X');
+        CHECK(PumpUntil([] { return Form1->Edit1->Text() == UnicodeString(u"axbc"); }));
+    }
+}
+
 TEST_CASE("each tick of the timer's window turns the caption") {
     ShowMainWindow();
     const HWND timerWindow = FindWindowExW(HWND_MESSAGE, nullptr, L"TTimerWindow", nullptr);
