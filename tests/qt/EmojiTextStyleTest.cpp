@@ -1,7 +1,8 @@
 // The button's and the label's text drawn by the application's style with its emoji whole: a
 // text whose emoji the fallback faces already draw whole (the program's own captions) exactly
 // as the style alone draws it, at every alignment, with a mnemonic, right to left, disabled and
-// clipped; sequences drawn otherwise; a label sized to its caption as drawn.
+// clipped; each character, flag and state that hands a text back to the style, drawn by it
+// alone; sequences drawn otherwise; a label sized to its caption as drawn.
 #include "vcl/qt/EmojiTextStyle.h"
 #include "vcl/Platform.h"
 #include "vcl/qt/EmojiRuns.h"
@@ -79,7 +80,7 @@ class EmojiTextStyleTest : public QObject {
         QTest::newRow("right to left, right")
             << Ucs4(U"שלום 🚀 עולם") << int(Qt::AlignRight | Qt::AlignVCenter) << true
             << Qt::RightToLeft << 300;
-        // Each character that makes the caption more than one laid-out line, handed back.
+        // Each character that hands a caption back to the style: lines, a tab, length variants.
         const struct {
             const char* name;
             const char32_t* text;

@@ -1,7 +1,7 @@
 // What QLineEdit offers besides editing text, on the edit box's widget as on QLineEdit:
 // placeholder text, echo modes and input masks, side widgets and the clear button, read-only
 // without a blinking caret, quick selection with the mouse, the focus's completer and mask,
-// and clicks while an input method composes.
+// the right click the context menu takes, and clicks while an input method composes.
 #include "EditBoxPair.h"
 
 #include <QAbstractItemView>
