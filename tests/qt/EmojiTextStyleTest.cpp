@@ -1,13 +1,15 @@
 // The button's and the label's text drawn by the application's style with its emoji whole: a
 // text whose emoji the fallback faces already draw whole (the program's own captions) exactly
 // as the style alone draws it, at every alignment, with a mnemonic, right to left, disabled and
-// clipped; sequences drawn otherwise; a label sized to its caption as drawn.
+// clipped; each character, flag and state that hands a text back to the style, drawn by it
+// alone; sequences drawn otherwise; a label sized to its caption as drawn.
 #include "vcl/qt/EmojiTextStyle.h"
 #include "vcl/Platform.h"
 #include "vcl/qt/EmojiRuns.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
@@ -26,6 +28,23 @@ QImage Drawn(QWidget& widget, QStyle* style) {
     widget.setStyle(style);
     return widget.grab().toImage();
 }
+
+// The Windows style, which draws disabled text as QStyle::drawItemText offers (Fusion draws it
+// as any other), dithered or etched alone.
+class DisabledTextStyle : public QProxyStyle {
+  public:
+    explicit DisabledTextStyle(StyleHint drawnAs)
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))), drawnAs_(drawnAs) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DitherDisabledText || hint == SH_EtchDisabledText)
+            return hint == drawnAs_;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+  private:
+    StyleHint drawnAs_;
+};
 
 } // namespace
 
@@ -61,6 +80,21 @@ class EmojiTextStyleTest : public QObject {
         QTest::newRow("right to left, right")
             << Ucs4(U"שלום 🚀 עולם") << int(Qt::AlignRight | Qt::AlignVCenter) << true
             << Qt::RightToLeft << 300;
+        // Each character that hands a caption back to the style: lines, a tab, length variants.
+        const struct {
+            const char* name;
+            const char32_t* text;
+        } handedBack[] = {
+            {"a line break", U"🚀 one\ntwo"},
+            {"a carriage return", U"🚀 one\rtwo"},
+            {"a line separator", U"🚀 one\u2028two"},
+            {"a tab", U"🚀 one\ttwo"},
+            {"length variants", U"🚀 the longer one\x9c🚀 short"},
+        };
+        for (const auto& caption : handedBack) {
+            QTest::newRow(caption.name)
+                << Ucs4(caption.text) << centred << true << Qt::LeftToRight << 300;
+        }
     }
 
     void asTheStyleDrawsIt() {
@@ -79,6 +113,44 @@ class EmojiTextStyleTest : public QObject {
             widget->resize(width, 41);
             QCOMPARE(Drawn(*widget, emoji_.get()), Drawn(*widget, plain_.get()));
         }
+    }
+
+    // Drawn by the style alone, whatever the text: what wraps or is justified, and disabled text
+    // that the style dithers or etches.
+    void handsBackWhatItDoesNotLayOut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QStyle::StyleHint>("disabledTextDrawnAs");
+        const QString greeting = Ucs4(U"🚀 节日快乐！  Happy holiday!  Хорошего праздника! 🌠");
+        const int left = Qt::AlignLeft | Qt::AlignTop;
+        const QStyle::StyleHint etched = QStyle::SH_EtchDisabledText;
+        QTest::newRow("word wrap") << greeting << (left | Qt::TextWordWrap) << true << etched;
+        QTest::newRow("wrap anywhere")
+            << greeting << (left | Qt::TextWrapAnywhere) << true << etched;
+        QTest::newRow("justified, forced")
+            << Ucs4(U"🚀 a b c")
+            << int(Qt::AlignJustify | Qt::AlignTop | Qt::TextJustificationForced) << true << etched;
+        QTest::newRow("disabled, dithered")
+            << greeting << left << false << QStyle::SH_DitherDisabledText;
+        QTest::newRow("disabled, etched") << greeting << left << false << etched;
+    }
+    void handsBackWhatItDoesNotLayOut() {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        QFETCH(bool, enabled);
+        QFETCH(QStyle::StyleHint, disabledTextDrawnAs);
+        const DisabledTextStyle plain(disabledTextDrawnAs);
+        const vcl::qt::EmojiTextStyle emoji(new DisabledTextStyle(disabledTextDrawnAs));
+        const auto drawn = [&](const QStyle& style) {
+            QImage image(200, 120, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setBackground(Qt::black); // the dither's colour
+            style.drawItemText(&painter, image.rect(), flags, QPalette(), enabled, text);
+            return image;
+        };
+        QCOMPARE(drawn(emoji), drawn(plain));
     }
 
     void sequencesDrawnOtherwise_data() {

@@ -24,7 +24,7 @@ bool TakesItsOwnWay(const QString& text, int flags) {
     constexpr int Wrapping =
         Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextJustificationForced | Qt::AlignJustify;
     for (const QChar c : text) {
-        if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\x9c')
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == u'\t' || c == u'\x9c')
             return false; // lines, tabs or length variants
     }
     return !(flags & Wrapping) && !EmojiRunsOf(text).isEmpty();

@@ -474,9 +474,9 @@ void LineEdit::mousePressEvent(QMouseEvent* event) {
     pressPoint_ = point;
     if (PreeditOffsetAt(point) >= 0)
         return; // the input method's, at the release
-    CommitPreedit();
     if (event->button() == Qt::RightButton)
-        return; // the context menu's
+        return; // the context menu's, which leaves a composition to the input method
+    CommitPreedit();
     if (event->button() == Qt::LeftButton && tripleClick_.isActive() &&
         (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
         selectAll();
