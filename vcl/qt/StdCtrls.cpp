@@ -71,11 +71,12 @@ TWindowHandle NewLabelWindow(TLabel& /*label*/, TComponent* /*owner*/) {
     return label;
 }
 
-// Measured as Qt sizes a widget to its contents, which sizes the label at once; Qt measures
-// emoji as the fallback faces draw them, not whole.
+// Measured as Qt sizes a child widget to its contents (adjustSize would bound a window's by the
+// screen, and a label is one until the form reader puts it on its form); Qt measures emoji as
+// the fallback faces draw them, not whole.
 Size LabelNaturalSize(TWindowHandle label) {
-    label->adjustSize();
-    label->resize(label->size() +
+    label->ensurePolished();
+    label->resize(label->sizeHint() +
                   EmojiTextSizeChange(label->font(), 0, LabelWidget(label)->text()));
     return {label->width(), label->height()};
 }
