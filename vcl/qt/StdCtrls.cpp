@@ -7,6 +7,8 @@
 // - Colours are palette roles, which each widget takes as Qt's own do (ThemeColoursTest).
 // - The application's style draws emoji in captions whole (EmojiTextStyle); a size measured
 //   from a caption adds EmojiTextSizeChange, as the label's does.
+// - A widget is a window of its own until the form reader puts it on its form, after its
+//   properties: a size measured from them must be a child's, not a window's (LabelNaturalSize).
 
 #include "vcl/Platform.h"
 
