@@ -6,7 +6,7 @@
 # command; the system itself is deleted afterwards. The packages it downloads are kept in
 # /var/cache/unicode-examples/debian-RELEASE (set DEBIAN_PACKAGE_CACHE to keep them elsewhere),
 # so that a second run fetches only what has changed. The screenshots of its builds are copied
-# to build-debian-RELEASE/.
+# to build-debian-RELEASE/. CI and CMAKE_BUILD_PARALLEL_LEVEL (tools/build.sh) are passed in.
 set -eu
 cd "$(dirname "$0")/.."
 release=$1
@@ -18,7 +18,8 @@ case "$release" in
 esac
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=CI,DEBIAN_PACKAGE_CACHE sh "$0" "$release" "$@"
+    exec sudo --preserve-env=CI,DEBIAN_PACKAGE_CACHE,CMAKE_BUILD_PARALLEL_LEVEL \
+        sh "$0" "$release" "$@"
 fi
 command -v mmdebstrap >/dev/null || sh tools/setup.sh --debian-systems
 
@@ -38,6 +39,7 @@ git ls-files -z --cached --others --exclude-standard |
 
 unshare --mount --pid --fork --kill-child sh tools/enter-system.sh "$root" "$cache" \
     /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" \
+    CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     sh -c 'cd /src && "$@"; status=$?; apt-get autoclean -qq; exit $status' sh "$@" &&
     status=0 || status=$?

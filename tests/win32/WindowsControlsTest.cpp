@@ -2,14 +2,13 @@
 // do, and the colours each control asks its form for. The messages are those Windows sends;
 // the queue is pumped as the application's event loop pumps it (vcl/win32/Application.cpp).
 #include "../core/CodePoints.h"
+#include "MessagePump.h"
 #include "mainwindow/GreetingTexts.h"
 #include "mainwindow/Unit1.h"
 
 #include <doctest/doctest.h>
 #include <windows.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -17,64 +16,13 @@
 
 namespace {
 
-// How much longer than on a quiet machine to wait before calling something missing.
-double Patience() {
-    const char* patience = std::getenv("TEST_PATIENCE");
-    return patience ? std::atof(patience) : 1.0;
-}
-
-// Delivers what is queued, the form's dialog manager first (Tab, Enter, Escape).
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (IsDialogMessageW(Form1->Handle(), &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-// Pumps until the condition holds; false if it has not within `seconds` (times the patience).
-bool PumpUntil(const std::function<bool()>& condition, double seconds = 5) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * Patience());
-    for (;;) {
-        Pump();
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-// Lets whatever was queued happen, where nothing is awaited.
-void PumpFor(double seconds) {
-    PumpUntil([] { return false; }, seconds);
-}
-
-// A key pressed and released on the focused window, as the keyboard queues it.
-void PressKey(UINT key) {
-    const HWND focus = GetFocus();
-    const LPARAM scanCode = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
-    PostMessageW(focus, WM_KEYDOWN, key, 1 | scanCode);
-    PostMessageW(focus, WM_KEYUP, key, 1 | scanCode | (1LL << 30) | (1LL << 31));
-}
-
 // The main window, created, shown and made active by the first test case that needs it.
 void ShowMainWindow() {
     static const bool active = [] {
         Application->CreateForm(&Form1);
-        Form1->Show();
-        SetForegroundWindow(Form1->Handle());
-        return PumpUntil([] { return GetActiveWindow() == Form1->Handle(); }, 10);
+        return ShowActive(*Form1);
     }();
     REQUIRE(active);
-}
-
-void Focus(TWinControl& control) {
-    control.SetFocus();
-    REQUIRE(PumpUntil([&control] { return control.Focused(); }));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 // - Colours are palette roles, which each widget takes as Qt's own do (ThemeColoursTest).
 // - The application's style draws emoji in captions whole (EmojiTextStyle); a size measured
 //   from a caption adds EmojiTextSizeChange, as the label's does.
+// - A widget is a window of its own until the form reader puts it on its form, after its
+//   properties: a size measured from them must be a child's, not a window's (LabelNaturalSize).
 
 #include "vcl/Platform.h"
 
@@ -72,11 +74,12 @@ TWindowHandle NewLabelWindow(TLabel& /*label*/, TComponent* /*owner*/) {
     return label;
 }
 
-// Measured as Qt sizes a widget to its contents, which sizes the label at once; Qt measures
-// emoji as the fallback faces draw them, not whole.
+// Measured as Qt sizes a child widget to its contents (adjustSize would bound a window's by the
+// screen, and a label is one until the form reader puts it on its form); Qt measures emoji as
+// the fallback faces draw them, not whole.
 Size LabelNaturalSize(TWindowHandle label) {
-    label->adjustSize();
-    label->resize(label->size() +
+    label->ensurePolished();
+    label->resize(label->sizeHint() +
                   EmojiTextSizeChange(label->font(), 0, LabelWidget(label)->text()));
     return {label->width(), label->height()};
 }
