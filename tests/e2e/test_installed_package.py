@@ -35,6 +35,14 @@ def os_release():
         return dict(re.findall(r'^(\w+)="?([^"\n]*)"?$', release.read(), re.M))
 
 
+def valid_until_as_here():
+    """This system's apt setting for Release files past their Valid-Until, for the fresh system
+    to reach the same mirror as this one does: Debian testing's may be (tools/debian-system.sh)."""
+    setting = subprocess.run(["apt-config", "dump", "Acquire::Check-Valid-Until"],
+                             capture_output=True, text=True, check=True).stdout.strip()
+    return [f"--aptopt={setting}"] if setting else []
+
+
 @unittest.skipUnless(os.geteuid() == 0, "making a fresh Debian system needs root")
 class InstalledPackageTest(unittest.TestCase):
     def setUp(self):
@@ -42,7 +50,7 @@ class InstalledPackageTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.work)
         self.root = os.path.join(self.work, "root")
         subprocess.run(["mmdebstrap", "--quiet", "--variant=important", "--mode=root",
-                        '--aptopt=APT::Install-Recommends "true"',
+                        '--aptopt=APT::Install-Recommends "true"', *valid_until_as_here(),
                         os_release()["VERSION_CODENAME"], self.root], check=True)
         subprocess.run(["cpack", "-G", "DEB", "-B", os.path.join(self.root, "root"),
                         "--config", f"{BUILD}/CPackConfig.cmake"], check=True,
