@@ -5,8 +5,8 @@
 // - Every window's text is its widget's property "text" (Controls.cpp): QAbstractButton, QLabel
 //   and QLineEdit need nothing more.
 // - Colours are palette roles, which each widget takes as Qt's own do (ThemeColoursTest).
-// - The application's style draws emoji in captions whole (EmojiTextStyle); a size measured
-//   from a caption adds EmojiTextSizeChange, as the label's does.
+// - The application's style draws emoji in captions whole where Qt does not (EmojiTextStyle,
+//   before Qt 6.9); a size measured from a caption adds EmojiTextSizeChange, as the label's does.
 
 #include "vcl/Platform.h"
 
