@@ -1,7 +1,8 @@
 """The .deb as a user meets it: `apt install ./unicode-examples_….deb` on a fresh base system
 of the Debian release it was built on pulls in everything the program needs; the installed
 program shows its window on this display, with the recommended fonts and without them;
-`apt purge --autoremove` takes everything away again.
+`apt purge --autoremove` takes everything away again, but what a package of the base system
+suggests.
 
 The fresh system is Debian's base as the installer makes it: the required and important
 packages with what they recommend. apt never removes those, nor anything that one of them
@@ -103,5 +104,10 @@ class InstalledPackageTest(unittest.TestCase):
         self.shows_its_window("installed-window-without-recommended-fonts.png")
 
         self.in_system("apt-get", "purge", "-y", "-qq", "--autoremove", "unicode-examples")
+        # apt also keeps what an installed package suggests: on Debian testing python3, which
+        # iproute2 suggests and the desktop schemas pull in (python3-gi). What stays only so goes
+        # once those suggestions are left aside; a package installed by hand would not.
+        self.in_system("apt-get", "autoremove", "--purge", "-y", "-qq",
+                       "-o", "APT::AutoRemove::SuggestsImportant=false")
         self.assertEqual(self.installed_packages(), before)
         self.assertEqual([path for path in files if os.path.lexists(self.root + path)], [])
