@@ -8,8 +8,8 @@
 #   --here            the tests on this system only
 #   --debian N        in a fresh Debian N only (12 or 13)
 #   --debian testing  in a fresh Debian testing, the next release: not part of the whole run
-#                     (its time would take CI past its hour); where testing has no Wine, the
-#                     Windows build's suite is left to a run on a system that has
+#                     (some 16 minutes on two cores, which would take CI past its hour); where
+#                     testing has no Wine, the Windows build's suite is left to Debian 12 and 13
 set -eu
 cd "$(dirname "$0")/.."
 supported="12 13"
