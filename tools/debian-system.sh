@@ -1,6 +1,7 @@
 #!/bin/sh
 # Usage: debian-system.sh RELEASE COMMAND...
-# Runs COMMAND, as root, in a fresh minimal Debian system of that release (12 or 13) made from
+# Runs COMMAND, as root, in a fresh minimal Debian system of that release (12, 13 or testing,
+# the next release while it is made) made from
 # Debian's packages with mmdebstrap, with a copy of this working tree at /src. Its own /proc,
 # /dev and /sys live in a mount and PID namespace of the run, so nothing of it outlives the
 # command; the system itself is deleted afterwards. The packages it downloads are kept in
@@ -14,7 +15,8 @@ shift
 case "$release" in
 12) suite=bookworm ;;
 13) suite=trixie ;;
-*) echo "debian-system.sh: no Debian $release; 12 and 13 are supported" >&2 && exit 2 ;;
+testing) suite=testing ;;
+*) echo "debian-system.sh: no Debian $release; 12, 13 and testing are supported" >&2 && exit 2 ;;
 esac
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -31,7 +33,15 @@ trap 'exit 130' INT TERM
 
 root="$work/root"
 # No mirror named: mmdebstrap takes Debian's, with the release's updates and security.
-mmdebstrap --quiet --variant=minbase --mode=root "$suite" "$root"
+if [ "$suite" = testing ]; then
+    # Testing's Release file on the mirror outlives its Valid-Until whenever the suite is not
+    # published for a while (seen with forky): apt refuses it then. The setting stays in the
+    # system, for every apt-get there and for the fresh systems its tests make in turn.
+    mmdebstrap --quiet --variant=minbase --mode=root \
+        --aptopt='Acquire::Check-Valid-Until "false"' testing "$root"
+else
+    mmdebstrap --quiet --variant=minbase --mode=root "$suite" "$root"
+fi
 mkdir -p "$root/src" "$cache" "$results"
 git ls-files -z --cached --others --exclude-standard |
     tar --create --null --files-from=- --ignore-failed-read 2>/dev/null |

@@ -2,13 +2,16 @@
 // text whose emoji the fallback faces already draw whole (the program's own captions) exactly
 // as the style alone draws it, at every alignment, with a mnemonic, right to left, disabled and
 // clipped; each character, flag and state that hands a text back to the style, drawn by it
-// alone; sequences drawn otherwise; a label sized to its caption as drawn.
+// alone; sequences drawn otherwise where Qt draws them in pieces, alike where Qt draws them whole
+// itself (6.9 and later), and there the application's style left alone; a label sized to its
+// caption as drawn.
 #include "vcl/qt/EmojiTextStyle.h"
 #include "vcl/Platform.h"
 #include "vcl/qt/EmojiRuns.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -153,7 +156,9 @@ class EmojiTextStyleTest : public QObject {
         QCOMPARE(drawn(emoji), drawn(plain));
     }
 
-    void sequencesDrawnOtherwise_data() {
+    // What the style is for, and where Qt no longer needs it: Qt before 6.9 draws these in
+    // pieces, the later ones whole, as the style does.
+    void sequencesDrawnOtherwiseWhereQtDrawsThemInPieces_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("a ZWJ sequence") << Ucs4(U"a👩🏽‍💻b");
         QTest::newRow("VS16") << Ucs4(U"a❤️b");
@@ -161,29 +166,44 @@ class EmojiTextStyleTest : public QObject {
         QTest::newRow("a modifier") << Ucs4(U"a👍🏿b");
     }
 
-    void sequencesDrawnOtherwise() {
+    void sequencesDrawnOtherwiseWhereQtDrawsThemInPieces() {
         QFETCH(QString, text);
         QPushButton button(text);
         QLabel label(text);
         for (QWidget* widget : {static_cast<QWidget*>(&button), static_cast<QWidget*>(&label)}) {
             widget->resize(200, 41);
-            QVERIFY(Drawn(*widget, emoji_.get()) != Drawn(*widget, plain_.get()));
+            const bool alike = Drawn(*widget, emoji_.get()) == Drawn(*widget, plain_.get());
+            QVERIFY2(alike == vcl::qt::QtDrawsEmojiWhole(),
+                     qPrintable(QStringLiteral("Qt %1 draws it %2 the style")
+                                    .arg(QLibraryInfo::version().toString(),
+                                         alike ? QStringLiteral("as") : QStringLiteral("unlike"))));
         }
     }
 
-    // Sized to its caption, the label holds the caption as drawn, not as Qt measures it.
+    // Sized to its caption, the label holds the caption as drawn: where Qt draws emoji in
+    // pieces, as the style draws it, not as Qt measures it.
     void labelSizedToItsCaption() {
         const QString caption = Ucs4(U"👩🏽‍💻❤️😀");
         auto* label = new QLabel(caption); // as the layer makes one
         label->setTextFormat(Qt::PlainText);
         QTextLayout drawn(caption, label->font());
-        drawn.setFormats(vcl::qt::EmojiFormats(caption));
+        if (!vcl::qt::QtDrawsEmojiWhole())
+            drawn.setFormats(vcl::qt::EmojiFormats(caption));
         drawn.beginLayout();
         drawn.createLine();
         drawn.endLayout();
         const vcl::platform::Size size = vcl::platform::LabelNaturalSize(label);
         QCOMPARE(size.Width, qCeil(drawn.lineAt(0).naturalTextWidth()));
         delete label;
+    }
+
+    // Last: the other cases draw in styles of their own, the label's measure in the
+    // application's.
+    void applicationStyleWrappedWhereQtDrawsEmojiInPieces() {
+        vcl::qt::InstallEmojiTextStyle();
+        const bool wrapped =
+            dynamic_cast<vcl::qt::EmojiTextStyle*>(QApplication::style()) != nullptr;
+        QCOMPARE(wrapped, !vcl::qt::QtDrawsEmojiWhole());
     }
 };
 

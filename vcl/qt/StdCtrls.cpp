@@ -6,8 +6,8 @@
 //   and QLineEdit need nothing more. Before Qt 6.5 a new text reaches screen readers with the
 //   text only through AtSpiNameChanges, which serves every control (Application.cpp sets it up).
 // - Colours are palette roles, which each widget takes as Qt's own do (ThemeColoursTest).
-// - The application's style draws emoji in captions whole (EmojiTextStyle); a size measured
-//   from a caption adds EmojiTextSizeChange, as the label's does.
+// - The application's style draws emoji in captions whole where Qt does not (EmojiTextStyle,
+//   before Qt 6.9); a size measured from a caption adds EmojiTextSizeChange, as the label's does.
 // - A widget is a window of its own until the form reader puts it on its form, after its
 //   properties: a size measured from them must be a child's, not a window's (LabelNaturalSize).
 
