@@ -91,9 +91,13 @@ TEST_CASE("focus given from code keeps the edit box's caret and selects nothing"
         SendMessageW(edit, EM_SETSEL, 1, 1);
         HWND other = nullptr;
         if (!formActive) {
-            other =
-                CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+            // Beside the form, not over it: a form uncovered repaints, and its paint gives the
+            // button the focus.
+            RECT form{};
+            GetWindowRect(Form1->Handle(), &form);
+            other = CreateWindowExW(0, L"STATIC", L"another window",
+                                    WS_OVERLAPPEDWINDOW | WS_VISIBLE, form.right + 8, form.top, 200,
+                                    100, nullptr, nullptr, nullptr, nullptr);
             SetForegroundWindow(other);
             REQUIRE(PumpUntil([other] { return GetActiveWindow() == other; }));
         }
