@@ -47,19 +47,9 @@ else()
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
         "fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji, qt6-wayland")
 
-    # One package per Debian release, told apart as Debian does: 1.0.0.0~deb12, 1.0.0.0~deb13
-    # (the later release's sorts after, so that upgrading the system upgrades the package).
-    cmake_host_system_information(RESULT distribution
-        QUERY DISTRIB_ID DISTRIB_VERSION_ID DISTRIB_VERSION_CODENAME)
-    list(GET distribution 0 distribution_id)
-    list(GET distribution 1 distribution_version)
-    list(GET distribution 2 distribution_codename)
-    set(DEB_VERSION ${PROJECT_VERSION})
-    set(DEB_DISTRIBUTION UNRELEASED)
-    if(distribution_id STREQUAL "debian" AND distribution_version)
-        set(DEB_VERSION ${PROJECT_VERSION}~deb${distribution_version})
-        set(DEB_DISTRIBUTION ${distribution_codename})
-    endif()
+    include(cmake/DebianVersion.cmake)
+    debian_package_version(${PROJECT_VERSION} /etc/os-release
+        /usr/share/distro-info/debian.csv DEB_VERSION DEB_DISTRIBUTION)
     set(CPACK_DEBIAN_PACKAGE_VERSION ${DEB_VERSION})
 
     # The changelog and the copyright, where every Debian package has them.

@@ -4,7 +4,8 @@
 # build/ (with --program the program alone, without the tests and the benchmark); with
 # --sanitize the AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer build (clang,
 # with the fuzzer) into build-sanitize/; with --windows the Windows build (MinGW-w64) into
-# build-windows/. Further options go to CMake.
+# build-windows/. Further options go to CMake. It builds with CMAKE_BUILD_PARALLEL_LEVEL jobs
+# at once (CMake's own variable), or as many as there are processors where it is not set.
 set -eu
 cd "$(dirname "$0")/.."
 mode=${1:---release}
@@ -20,4 +21,4 @@ case "$mode" in
 esac
 cmake --preset "$preset" "$@" >/dev/null
 # shellcheck disable=SC2086
-cmake --build --preset "$preset" --parallel "$(nproc)" $target
+cmake --build --preset "$preset" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $target

@@ -16,6 +16,7 @@ TForm::TForm(TComponent* AOwner, const std::string& className, std::string_view 
              std::initializer_list<THandler> handlers)
     : TWinControl(AOwner), className_(className) {
     SetHandle(vcl::platform::NewFormWindow(*this));
+    SetParentFont(false); // a form has no parent: its font is its own
     vcl::ReadFormDefinition(*this, className, definition, handlers);
 }
 
@@ -77,8 +78,9 @@ void vcl::core::SurfacePainted(TForm& form) {
 void vcl::core::DensityChanged(TForm& form) {
     for (TComponent* component : form.Components()) {
         if (auto* control = dynamic_cast<TControl*>(component)) {
-            control->SetFont(control->Font());
-            control->SetLeft(control->Left()); // places it again at the new density
+            // Its font and place again, the same at the new density: nothing else changes.
+            vcl::platform::SetWindowFont(control->Handle(), control->Font());
+            control->SetLeft(control->Left());
         }
     }
 }

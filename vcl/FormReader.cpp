@@ -93,28 +93,29 @@ void ReadComponent(TForm& form, const Json& json, const Place& formPlace) {
 
     TComponent* component = found->second.create(&form);
     component->SetName(name);
-    auto* control = dynamic_cast<TControl*>(component);
-    if (control && !dynamic_cast<TWinControl*>(control))
-        control->SetParent(&form); // windowed controls join the form in their tab order
     ReadProperties(*component, found->second.properties, object, place);
 }
 
-// Puts the windowed controls on the form in their tab order (by TabOrder, then as created): the
-// platforms chain the focus in the order controls join a window. They lie above the other
-// controls.
-void ParentWindowedControls(TForm& form) {
-    std::vector<TWinControl*> controls;
+// Puts the controls on the form once all are read, so that each takes from the form what its
+// Parent… properties ask for, whatever their order: first those that take no focus, as created,
+// then the windowed ones in their tab order (by TabOrder, then as created), since the platforms
+// chain the focus in the order controls join a window. The windowed ones lie above the others.
+void ParentControls(TForm& form) {
+    std::vector<TControl*> controls;
     for (TComponent* component : form.Components()) {
-        if (auto* control = dynamic_cast<TWinControl*>(component))
+        if (auto* control = dynamic_cast<TControl*>(component))
             controls.push_back(control);
     }
-    std::stable_sort(controls.begin(), controls.end(), [](TWinControl* a, TWinControl* b) {
-        const auto key = [](const TWinControl* c) {
-            return c->TabOrder() < 0 ? INT_MAX : c->TabOrder();
+    std::stable_sort(controls.begin(), controls.end(), [](TControl* a, TControl* b) {
+        const auto key = [](const TControl* c) {
+            const auto* windowed = dynamic_cast<const TWinControl*>(c);
+            if (!windowed)
+                return -1;
+            return windowed->TabOrder() < 0 ? INT_MAX : windowed->TabOrder();
         };
         return key(a) < key(b);
     });
-    for (TWinControl* control : controls)
+    for (TControl* control : controls)
         control->SetParent(&form);
 }
 
@@ -187,7 +188,7 @@ void ReadFormDefinition(TForm& form, const std::string& className, std::string_v
         for (const Json& component : Value(components->second, at).Array())
             ReadComponent(form, component, place);
     }
-    ParentWindowedControls(form);
+    ParentControls(form);
     for (TComponent* component : form.Components()) {
         if (auto* control = dynamic_cast<TControl*>(component))
             control->Loaded();

@@ -12,9 +12,12 @@ namespace vcl {
 // name. Raises an Exception naming the definition where there is none.
 std::string StoredFormDefinitionOf(const std::string& className);
 
-// Builds the form from a definition's bytes: creates its components, sets every property and
-// binds every event to the handler of that name. Raises an Exception naming the definition,
-// object and property at fault.
+// Builds the form from a definition's bytes: creates its components in the definition's order,
+// setting each one's properties in the order of its class's table (FormClasses.h), whatever their
+// order in the definition, and binding every event to the handler of that name; then puts the
+// controls on the form (a control takes what its Parent… properties ask for from then on, so
+// "ParentFont": false without a Font keeps the default font); then calls each control's
+// Loaded(). Raises an Exception naming the definition, object and property at fault.
 void ReadFormDefinition(TForm& form, const std::string& className, std::string_view definition,
                         const std::vector<TForm::THandler>& handlers);
 

@@ -36,6 +36,16 @@ void TEdit::SetText(const UnicodeString& text) {
 }
 
 void TEdit::Loaded() {
+    loaded_ = true;
+    AdjustHeight();
+}
+
+void TEdit::FontChanged() {
+    if (loaded_)
+        AdjustHeight();
+}
+
+void TEdit::AdjustHeight() {
     if (AutoSize())
         SetHeight(vcl::platform::EditNaturalHeight(Handle()));
 }
@@ -55,6 +65,10 @@ void TLabel::SetCaption(const UnicodeString& caption) {
 
 void TLabel::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
+    AdjustSize();
+}
+
+void TLabel::FontChanged() {
     AdjustSize();
 }
 

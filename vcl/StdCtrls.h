@@ -37,8 +37,14 @@ class TEdit : public TWinControl {
     void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
     void Loaded() override;
 
+  protected:
+    void FontChanged() override;
+
   private:
+    void AdjustHeight();
+
     bool autoSize_ = true;
+    bool loaded_ = false;
 };
 
 // Static text on its parent's surface; it never takes the focus.
@@ -49,9 +55,12 @@ class TLabel : public TControl {
     UnicodeString Caption() const;
     void SetCaption(const UnicodeString& caption);
 
-    // When set, the label takes the size of its caption.
+    // When set, the label takes the size of its caption in its font.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
+
+  protected:
+    void FontChanged() override;
 
   private:
     void AdjustSize();

@@ -1,3 +1,4 @@
+#include "../fixtures/DefinedForm.h"
 #include "CodePoints.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -29,33 +30,15 @@ class TFixtureForm : public TForm {
     int clicks = 0;
 };
 
-// A form class publishing one control of each kind, read from a definition given in memory.
-class TEveryKindForm : public TForm {
-  public:
-    TLabel* const Label1 = Published<TLabel>("Label1");
-    TEdit* const Edit1 = Published<TEdit>("Edit1");
-    TTimer* const Timer1 = Published<TTimer>("Timer1");
-
-    TEveryKindForm(TComponent* Owner, std::string_view definition)
-        : TForm(Owner, "TEveryKindForm", definition, {}) {}
-};
-
-struct FormDeleter {
-    void operator()(TForm* form) const { delete form; }
-};
-
 // The form built from a definition of a label, an edit box and a timer with these properties.
-std::unique_ptr<TEveryKindForm, FormDeleter>
-EveryKindForm(const std::string& label, const std::string& edit, const std::string& timer) {
-    const std::string definition =
-        R"({"name": "Fixture", "class": "TEveryKindForm", "properties": {"Font": {"Name": )"
+std::unique_ptr<TDefinedForm> EveryKindForm(const std::string& label, const std::string& edit,
+                                            const std::string& timer) {
+    return DefinedForm(
+        R"({"name": "Fixture", "class": "TDefinedForm", "properties": {"Font": {"Name": )"
         R"("Form Face", "Height": -13}}, "components": [)"
         R"({"name": "Label1", "class": "TLabel", "properties": {)" +
         label + "}}, " + R"({"name": "Edit1", "class": "TEdit", "properties": {)" + edit + "}}, " +
-        R"({"name": "Timer1", "class": "TTimer", "properties": {)" + timer + "}}]}";
-    std::unique_ptr<TEveryKindForm, FormDeleter> form(new TEveryKindForm(Application, definition));
-    form->AfterConstruction();
-    return form;
+        R"({"name": "Timer1", "class": "TTimer", "properties": {)" + timer + "}}]}");
 }
 
 } // namespace
@@ -144,17 +127,19 @@ TEST_CASE("ParentFont, AutoSize and Enabled are read back and take effect") {
         const auto form = EveryKindForm(
             R"("ParentFont": true, "AutoSize": false, "Width": 13, "Height": 48, "Caption": "x")",
             R"("ParentFont": true, "AutoSize": false, "Height": 100)", R"("Enabled": false)");
+        const auto& label = form->Component<TLabel>("Label1");
+        const auto& edit = form->Component<TEdit>("Edit1");
         for (const TControl* control :
-             {static_cast<TControl*>(form->Label1), static_cast<TControl*>(form->Edit1)}) {
+             {static_cast<const TControl*>(&label), static_cast<const TControl*>(&edit)}) {
             CHECK(control->ParentFont());
             CHECK(control->Font().Name == UnicodeString(u"Form Face"));
             CHECK(control->Font().Height == -13);
         }
-        CHECK(!form->Label1->AutoSize());
-        CHECK((form->Label1->Width() == 13 && form->Label1->Height() == 48));
-        CHECK(!form->Edit1->AutoSize());
-        CHECK(form->Edit1->Height() == 100);
-        CHECK(!form->Timer1->Enabled());
+        CHECK(!label.AutoSize());
+        CHECK((label.Width() == 13 && label.Height() == 48));
+        CHECK(!edit.AutoSize());
+        CHECK(edit.Height() == 100);
+        CHECK(!form->Component<TTimer>("Timer1").Enabled());
     }
     SUBCASE("fonts of their own, sizes that follow them, a running timer") {
         const auto form =
@@ -163,15 +148,17 @@ TEST_CASE("ParentFont, AutoSize and Enabled are read back and take effect") {
                           R"("ParentFont": false, "Font": {"Name": "Edit Face", "Height": -27}, )"
                           R"("AutoSize": true, "Height": 100)",
                           R"("Enabled": true)");
-        CHECK(!form->Label1->ParentFont());
-        CHECK(form->Label1->Font().Name == UnicodeString(u"Label Face"));
-        CHECK(!form->Edit1->ParentFont());
-        CHECK(form->Edit1->Font().Name == UnicodeString(u"Edit Face"));
-        CHECK(form->Label1->AutoSize());
-        CHECK(form->Label1->Width() > 13); // the caption's size in its font
-        CHECK(form->Edit1->AutoSize());
-        CHECK(form->Edit1->Height() < 100); // a line in its font, with the edges
-        CHECK(form->Timer1->Enabled());
+        const auto& label = form->Component<TLabel>("Label1");
+        const auto& edit = form->Component<TEdit>("Edit1");
+        CHECK(!label.ParentFont());
+        CHECK(label.Font().Name == UnicodeString(u"Label Face"));
+        CHECK(!edit.ParentFont());
+        CHECK(edit.Font().Name == UnicodeString(u"Edit Face"));
+        CHECK(label.AutoSize());
+        CHECK(label.Width() > 13); // the caption's size in its font
+        CHECK(edit.AutoSize());
+        CHECK(edit.Height() < 100); // a line in its font, with the edges
+        CHECK(form->Component<TTimer>("Timer1").Enabled());
     }
     CHECK(Application->Components().empty());
 }
@@ -206,14 +193,14 @@ TEST_CASE("whole numbers are read up to the bounds of a 32-bit int, and refused 
                 FAIL("no exception");
             } catch (const Exception& exception) {
                 CHECK(exception.Message ==
-                      UnicodeString::FromUtf8(std::string("Form definition TEVERYKINDFORM, "
+                      UnicodeString::FromUtf8(std::string("Form definition TDEFINEDFORM, "
                                                           "object Edit1, property ") +
                                               row.property + ": " + row.problem));
             }
         } else {
             const auto form = EveryKindForm("", edit, "");
-            const int read =
-                row.property == std::string("Left") ? form->Edit1->Left() : form->Edit1->TabOrder();
+            const auto& edit = form->Component<TEdit>("Edit1");
+            const int read = row.property == std::string("Left") ? edit.Left() : edit.TabOrder();
             CHECK(read == static_cast<int>(std::stod(row.number)));
         }
         CHECK(Application->Components().empty());

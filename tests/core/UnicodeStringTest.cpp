@@ -42,6 +42,32 @@ TEST_CASE("concatenation makes a new value; copies share") {
     CHECK(UnicodeString().c_str()[0] == u'\0');
 }
 
+TEST_CASE("concatenation with an empty side is the other side, however the empty one was made") {
+    const struct {
+        const char* made;
+        UnicodeString empty;
+    } empties[] = {
+        {"by default", UnicodeString()},
+        {"from u\"\"", u""},
+        {"from a null char16_t pointer", static_cast<const char16_t*>(nullptr)},
+        {"from no units of a text", UnicodeString(u"abc", 0)},
+        {"from 8-bit \"\"", ""},
+        {"from UTF-8 \"\"", UnicodeString::FromUtf8("")},
+    };
+    const UnicodeString texts[] = {u"abc", u"\U0001F680"};
+    for (const auto& row : empties) {
+        CAPTURE(row.made);
+        const UnicodeString both = row.empty + row.empty;
+        CHECK(both.IsEmpty());
+        CHECK(both.c_str()[0] == u'\0');
+        for (const UnicodeString& text : texts) {
+            CAPTURE(text);
+            CHECK(row.empty + text == text);
+            CHECK(text + row.empty == text);
+        }
+    }
+}
+
 TEST_CASE("UTF-8 text decodes whole, from the first code point of each length to the last") {
     struct Row {
         const char* bytes;

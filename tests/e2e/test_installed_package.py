@@ -1,7 +1,8 @@
 """The .deb as a user meets it: `apt install ./unicode-examples_….deb` on a fresh base system
 of the Debian release it was built on pulls in everything the program needs; the installed
 program shows its window on this display, with the recommended fonts and without them;
-`apt purge --autoremove` takes everything away again.
+`apt purge --autoremove` takes everything away again, but what a package of the base system
+suggests.
 
 The fresh system is Debian's base as the installer makes it: the required and important
 packages with what they recommend. apt never removes those, nor anything that one of them
@@ -35,6 +36,14 @@ def os_release():
         return dict(re.findall(r'^(\w+)="?([^"\n]*)"?$', release.read(), re.M))
 
 
+def valid_until_as_here():
+    """This system's apt setting for Release files past their Valid-Until, for the fresh system
+    to reach the same mirror as this one does: Debian testing's may be (tools/debian-system.sh)."""
+    setting = subprocess.run(["apt-config", "dump", "Acquire::Check-Valid-Until"],
+                             capture_output=True, text=True, check=True).stdout.strip()
+    return [f"--aptopt={setting}"] if setting else []
+
+
 @unittest.skipUnless(os.geteuid() == 0, "making a fresh Debian system needs root")
 class InstalledPackageTest(unittest.TestCase):
     def setUp(self):
@@ -42,7 +51,7 @@ class InstalledPackageTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.work)
         self.root = os.path.join(self.work, "root")
         subprocess.run(["mmdebstrap", "--quiet", "--variant=important", "--mode=root",
-                        '--aptopt=APT::Install-Recommends "true"',
+                        '--aptopt=APT::Install-Recommends "true"', *valid_until_as_here(),
                         os_release()["VERSION_CODENAME"], self.root], check=True)
         subprocess.run(["cpack", "-G", "DEB", "-B", os.path.join(self.root, "root"),
                         "--config", f"{BUILD}/CPackConfig.cmake"], check=True,
@@ -95,5 +104,10 @@ class InstalledPackageTest(unittest.TestCase):
         self.shows_its_window("installed-window-without-recommended-fonts.png")
 
         self.in_system("apt-get", "purge", "-y", "-qq", "--autoremove", "unicode-examples")
+        # apt also keeps what an installed package suggests: on Debian testing python3, which
+        # iproute2 suggests and the desktop schemas pull in (python3-gi). What stays only so goes
+        # once those suggestions are left aside; a package installed by hand would not.
+        self.in_system("apt-get", "autoremove", "--purge", "-y", "-qq",
+                       "-o", "APT::AutoRemove::SuggestsImportant=false")
         self.assertEqual(self.installed_packages(), before)
         self.assertEqual([path for path in files if os.path.lexists(self.root + path)], [])

@@ -1,6 +1,7 @@
-"""The edit box as a screen reader reads it over AT-SPI: offsets, lengths and events count
+"""What a screen reader gets over AT-SPI. The edit box: offsets, lengths and events count
 characters (code points), as in GTK, so that a character above U+FFFF is one character and no
-answer holds half of its surrogate pair."""
+answer holds half of its surrogate pair. The button: each new caption is told with the caption,
+the only value Orca takes in a name change."""
 
 import os
 import time
@@ -10,18 +11,22 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 from atspi_reader import Program
-from user import (ARROW_ROW, LONG_MIXED_TEXT, PATIENCE, PLANET_ROW, clipboard_holding,
-                  run, wait_for)
+from user import (ARROW_ROW, COFFEE, GREETING, LONG_MIXED_TEXT, PATIENCE, PLANET_ROW,
+                  clipboard_holding, run, wait_for)
 
 ROCKET = "\U0001F680"
 BENCH_PLAIN = os.environ["BENCH_PLAIN"]
+QT_VERSION = tuple(int(n) for n in os.environ["QT_VERSION"].split("."))
+NAME_CHANGED = "object:property-change:accessible-name"
 
 
 class Events:
-    """The AT-SPI events of some kinds that one process sends, as a screen reader gets them."""
+    """The AT-SPI events of some kinds that one process sends (from its controls of one role,
+    if given), as a screen reader gets them: a value that is no text is None."""
 
-    def __init__(self, pid, *kinds):
+    def __init__(self, pid, *kinds, role=None):
         self.pid = pid
+        self.role = role
         self.received = []
         self.kinds = kinds
         self.listener = Atspi.EventListener.new(self._receive)
@@ -30,7 +35,8 @@ class Events:
         self.pump(1)  # the program learns that someone listens
 
     def _receive(self, event):
-        if event.source.get_process_id() == self.pid:
+        if event.source.get_process_id() == self.pid and (
+                self.role is None or event.source.get_role() == self.role):
             text = event.any_data if isinstance(event.any_data, str) else None
             self.received.append((event.type, event.detail1, text))
 
@@ -51,6 +57,10 @@ class Events:
             if time.monotonic() > deadline:
                 raise AssertionError(f"expected {expected}, got {self.received}")
             time.sleep(0.01)
+
+    def wait_for_any(self, timeout):
+        """Waits until something has arrived."""
+        wait_for(lambda: self.pump(0.1) or self.received, timeout, f"an event of {self.kinds}")
 
     def close(self):
         for kind in self.kinds:
@@ -145,8 +155,25 @@ class ScreenReaderTest(unittest.TestCase):
                          (ROCKET, 59999, 60000))
 
 
+class CaptionChangeTest(unittest.TestCase):
+    def test_each_new_caption_is_told_once_with_the_caption(self):
+        with Program() as program:
+            program.window()
+            wait_for(lambda: program.focused(pyatspi.ROLE_PUSH_BUTTON), 10, "button focus")
+            events = Events(program.process.pid, NAME_CHANGED, role=pyatspi.ROLE_PUSH_BUTTON)
+            self.addCleanup(events.close)
+            # The second tick writes the coffee line, the third the greeting (with pictographs
+            # above U+FFFF) again; the first leaves the greeting as it was.
+            coffee, greeting = (NAME_CHANGED, 0, COFFEE), (NAME_CHANGED, 0, GREETING)
+            events.wait_for([coffee, greeting], timeout=20)
+            told = events.received
+            # From the coffee line on: a start slowed down past the second tick is no fault.
+            self.assertEqual(told[told.index(coffee):], [coffee, greeting])
+
+
 class PlainQtTest(unittest.TestCase):
-    """Why the edit box counts characters itself: plain Qt (bench-plain) counts UTF-16 units."""
+    """Why the layer does it itself: plain Qt (bench-plain) counts UTF-16 units in the edit box, and
+    before Qt 6.5 tells a new caption without the caption."""
 
     def test_plain_qt_counts_code_units(self):
         with Program(executable=BENCH_PLAIN) as plain:
@@ -155,6 +182,19 @@ class PlainQtTest(unittest.TestCase):
         self.assertEqual(count, len(PLANET_ROW.encode("utf-16-le")) // 2,
                          "Qt now counts characters on AT-SPI: vcl/qt/lineedit/AccessibleLineEdit "
                          "can go (see its header)")
+
+    def test_plain_qt_tells_the_new_caption_from_qt_6_5(self):
+        with Program(executable=BENCH_PLAIN) as plain:
+            plain.window()
+            events = Events(plain.process.pid, NAME_CHANGED, role=pyatspi.ROLE_PUSH_BUTTON)
+            self.addCleanup(events.close)
+            events.wait_for_any(20)  # the coffee line, at the second tick
+        if QT_VERSION >= (6, 5):
+            self.assertEqual(events.received[0], (NAME_CHANGED, 0, COFFEE))
+        else:
+            self.assertEqual(events.received[0], (NAME_CHANGED, 0, None),
+                             f"Qt {os.environ['QT_VERSION']} now tells a new caption: "
+                             "vcl/qt/AtSpiNameChanges can go (see its header)")
 
 
 if __name__ == "__main__":

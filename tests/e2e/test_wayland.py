@@ -10,6 +10,7 @@ import unittest
 import pyatspi
 
 from atspi_reader import Program
+from toolkit_warnings import programs_own
 from user import WINDOW_TITLE, wait_for
 
 # The sanitizer build's library that makes Mesa's driver leak as on hosts that report their L3
@@ -46,15 +47,15 @@ class WaylandTest(unittest.TestCase):
         self.runtime.cleanup()
 
     def show_and_close(self, environment):
-        """Runs the program until its window shows, closes it; its exit code and standard
-        error."""
+        """Runs the program until its window shows, closes it; its exit code and what it wrote
+        to standard error of its own."""
         with Program(env=environment) as program:
             frame = program.control(pyatspi.ROLE_FRAME)
             self.assertEqual(frame.name, WINDOW_TITLE)
             wait_for(lambda: program.control(pyatspi.ROLE_FRAME).getState().contains(
                 pyatspi.STATE_SHOWING), 10, "the window shown")
             program.signal(15)  # closes the window as its close button does
-            return program.exit_code(), program.process.stderr.read()
+            return program.exit_code(), programs_own(program.process.stderr.read())
 
     def test_shows_its_window_and_exits_0_when_closed(self):
         exit_code, stderr = self.show_and_close(self.environment)

@@ -5,8 +5,10 @@
 #include "vcl/Forms.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
@@ -16,6 +18,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     new QApplication(argc, qtArgv);
     Application = new TApplication(nullptr);
     Application->Initialize();
+    // The run ends as the program does, its application objects destroyed before Qt's statics:
+    // those that keep the thread's font cache and FreeType data, made with the first text
+    // measured, are destroyed at exit before any handler registered earlier, and Qt 6.11 leaves
+    // what they kept unreachable then.
+    QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("x"));
+    std::atexit([] {
+        delete Application;
+        Application = nullptr;
+        delete QCoreApplication::instance();
+    });
     return 0;
 }
 

@@ -1,6 +1,7 @@
 """What the release build installs on a Linux system: files that validate (the .desktop entry
-and the metainfo), the icon at every size, the .deb with its dependencies. (The Windows
-executable's resources are read back by the Windows build's own tests.)"""
+and the metainfo), the icon at every size, the .deb with its dependencies and a version of its
+Debian release. (The Windows executable's resources are read back by the Windows build's own
+tests.)"""
 
 import os
 import re
@@ -17,16 +18,20 @@ VERSION = "1.0.0.0"
 ICON_SIZES = [256, 48, 32, 24, 16]
 
 
-def debian_release():
-    with open("/etc/os-release", encoding="utf-8") as release:
-        return re.search(r'^VERSION_ID="?(\d+)', release.read(), re.M).group(1)
-
-
-DEB_VERSION = f"{VERSION}~deb{debian_release()}"
+DEBIAN_RELEASES = "/usr/share/distro-info/debian.csv"
 
 
 def run(*command, cwd=None):
     return subprocess.run(command, capture_output=True, text=True, check=True, cwd=cwd).stdout
+
+
+def deb_version(os_release, releases=DEBIAN_RELEASES):
+    """The .deb's version and changelog distribution on a system of that os-release."""
+    return tuple(run("cmake", f"-DOS_RELEASE={os_release}", f"-DRELEASES={releases}", "-P",
+                     f"{SOURCE}/tests/installed_files/debian_version.cmake").split())
+
+
+DEB_VERSION = deb_version("/etc/os-release")[0]
 
 
 class InstallTest(unittest.TestCase):
@@ -102,6 +107,53 @@ class PackageTest(unittest.TestCase):
         lintian = subprocess.run(["lintian", "--fail-on", "error,warning", "--info", self.deb],
                                  capture_output=True, text=True, check=False)
         self.assertEqual(lintian.returncode, 0, lintian.stdout + lintian.stderr)
+
+
+class DebianVersionTest(unittest.TestCase):
+    RELEASES = "13,Trixie,trixie,2023-06-10,2025-08-09\n14,Forky,forky,2025-08-09\n" \
+               ",Sid,sid,1993-08-16\n"
+    # Each os-release as its system has it (ID, VERSION_ID, VERSION_CODENAME), the version and
+    # distribution of the .deb built there; in the order the versions must sort.
+    SYSTEMS = [
+        ("Debian 12", 'ID=debian\nVERSION_ID="12"\nVERSION_CODENAME=bookworm\n',
+         "1.0.0.0~deb12", "bookworm"),
+        ("Debian 13", 'ID=debian\nVERSION_ID="13"\nVERSION_CODENAME=trixie\n',
+         "1.0.0.0~deb13", "trixie"),
+        ("Debian testing or unstable",
+         'PRETTY_NAME="Debian GNU/Linux forky/sid"\nID=debian\nVERSION_CODENAME=forky\n',
+         "1.0.0.0~deb14~forky", "forky"),
+        ("Debian 14", 'ID=debian\nVERSION_ID="14"\nVERSION_CODENAME=forky\n',
+         "1.0.0.0~deb14", "forky"),
+    ]
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.directory)
+        self.releases = self.file("debian.csv", self.RELEASES)
+
+    def file(self, name, text):
+        path = os.path.join(self.directory, name)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text)
+        return path
+
+    def test_each_release_its_version_sorting_after_the_one_before(self):
+        versions = []
+        for system, os_release, version, distribution in self.SYSTEMS:
+            with self.subTest(system):
+                self.assertEqual(deb_version(self.file("os-release", os_release), self.releases),
+                                 (version, distribution))
+            versions.append(version)
+        for earlier, later in zip(versions, versions[1:]):
+            run("dpkg", "--compare-versions", earlier, "lt", later)
+
+    def test_no_debian_release_and_no_number_for_the_codename(self):
+        ubuntu = self.file("os-release", 'ID=ubuntu\nVERSION_ID="24.04"\nVERSION_CODENAME=noble\n')
+        self.assertEqual(deb_version(ubuntu, self.releases), (VERSION, "UNRELEASED"))
+        unknown = self.file("os-release", "ID=debian\nVERSION_CODENAME=duke\n")
+        with self.assertRaises(subprocess.CalledProcessError) as failure:
+            deb_version(unknown, self.releases)
+        self.assertIn("Debian duke has no number", failure.exception.stderr)
 
 
 class IconTest(unittest.TestCase):

@@ -1,11 +1,13 @@
 // The edit box's accessible text in characters (code points), in process: the edge cases the
-// end-to-end test over AT-SPI leaves out, how a change is told, and where a plain QLineEdit made
-// accessible in characters shows them.
+// end-to-end test over AT-SPI leaves out, a screen reader's edits, how a change is told, and
+// where the program's edit box and a plain QLineEdit made accessible in characters show them.
 #include "vcl/qt/lineedit/AccessibleLineEdit.h"
 #include "TestMain.h"
 #include "vcl/StdCtrls.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 
 #include <tuple>
@@ -20,6 +22,16 @@ namespace {
 
 QString Text(const char32_t* codePoints) {
     return QString::fromUcs4(codePoints);
+}
+
+// Points on a character's rectangle a quarter of its width in from each side: on it, and
+// nearer one of its edges than its middle. Its middle alone where it is narrower than 8 pixels,
+// since its rectangle, in whole pixels, may reach a pixel past the character.
+QList<QPoint> PointsOn(const QRect& rect) {
+    const int y = rect.center().y();
+    if (rect.width() < 8)
+        return {rect.center()};
+    return {QPoint(rect.left() + rect.width() / 4, y), QPoint(rect.right() - rect.width() / 4, y)};
 }
 
 } // namespace
@@ -84,6 +96,38 @@ class AccessibleLineEditTest : public QObject {
         Accessible()->removeSelection(0);
         QVERIFY(!edit_->hasSelectedText());
         QCOMPARE(Accessible()->selectionCount(), 0);
+    }
+
+    // A screen reader's edits, in characters: each replaces what lies between its offsets.
+    void editsInCharacters_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("inserted after a pair")
+            << 2 << 2 << QStringLiteral("x") << Text(U"a\U0001F680xb");
+        QTest::newRow("a pair deleted") << 1 << 2 << QString() << QStringLiteral("ab");
+        QTest::newRow("a pair replaced") << 1 << 2 << Text(U"\U0001F320") << Text(U"a\U0001F320b");
+        QTest::newRow("to the end") << 2 << 3 << QStringLiteral("!") << Text(U"a\U0001F680!");
+    }
+    void editsInCharacters() {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, inserted);
+        QFETCH(QString, expected);
+        edit_->setText(Text(U"a\U0001F680b"));
+        auto* editable = QAccessible::queryAccessibleInterface(edit_)->editableTextInterface();
+        if (start == end)
+            editable->insertText(start, inserted);
+        else if (inserted.isEmpty())
+            editable->deleteText(start, end);
+        else
+            editable->replaceText(start, end, inserted);
+        QCOMPARE(edit_->text(), expected);
+        edit_->setReadOnly(true);
+        editable->replaceText(0, 1, QStringLiteral("read-only"));
+        edit_->setReadOnly(false);
+        QCOMPARE(edit_->text(), expected);
     }
 
     void segmentsAroundAnOffset_data() {
@@ -162,10 +206,84 @@ class AccessibleLineEditTest : public QObject {
             const QRect rect = accessible->characterRect(offset);
             QCOMPARE(std::pair(rect.left(), rect.right() + 1),
                      std::pair(caretX(unit), caretX(next)));
-            if (shown.contains(rect.center()))
-                QCOMPARE(accessible->offsetAtPoint(rect.center()), offset);
+            for (const QPoint& point : PointsOn(rect)) {
+                if (shown.contains(point))
+                    QCOMPARE(accessible->offsetAtPoint(point), offset);
+            }
             unit = next;
         }
+    }
+
+    // The program's edit box tells screen readers each character where QLineEdit would show it
+    // (the edit box draws QLineEdit's pixels: LineEditTest), scrolled as it scrolls; during a
+    // composition the characters from the caret on sit after the composed text, as they would
+    // in a QLineEdit that held it.
+    void theEditBoxShowsEachCharacterWhereQLineEditWould_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("composed");
+        const QString planets = Text(U"  \U0001F680  \u263F \u2640 \u2641 \U0001F320");
+        const int planetsSize = int(planets.size());
+        QTest::newRow("at the start") << planets << 0 << QString();
+        QTest::newRow("scrolled to the end") << planets.repeated(8) << planetsSize * 8 << QString();
+        QTest::newRow("scrolled to the middle")
+            << planets.repeated(8) << planetsSize * 3 << QString();
+        QTest::newRow("composing after a pair") << planets << 4 << QStringLiteral("nihao");
+        QTest::newRow("composing, scrolled to the end")
+            << planets.repeated(8) << planetsSize * 8 << QStringLiteral("nihao");
+    }
+    void theEditBoxShowsEachCharacterWhereQLineEditWould() {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, composed);
+        edit_->setText(text);
+        edit_->setCursorPosition(cursor);
+        QInputMethodEvent compose(composed, {});
+        QApplication::sendEvent(edit_, &compose);
+        edit_->repaint();    // scrolled as it paints
+        QLineEdit reference; // in the application's font, as the box
+        reference.resize(edit_->size());
+        reference.setText(QString(text).insert(cursor, composed));
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        const int referenceCursor = cursor + int(composed.size());
+        reference.setCursorPosition(referenceCursor);
+        reference.repaint();
+        // Where QLineEdit puts its caret at `position`, unscrolled until the next paint; its
+        // caret rectangle starts 5 pixels before the caret.
+        const auto caretX = [&reference, referenceCursor](int position) {
+            reference.setCursorPosition(position);
+            const int x = reference.inputMethodQuery(Qt::ImCursorRectangle).toRect().x() + 5;
+            reference.setCursorPosition(referenceCursor);
+            return x;
+        };
+        // Where a character's start or end is in the reference, past the composed text from the
+        // caret on.
+        const auto shownAt = [cursor, &composed](int unit, bool end) {
+            return unit < cursor || (end && unit == cursor) ? unit : unit + int(composed.size());
+        };
+        const QPoint origin = edit_->mapToGlobal(QPoint(0, 0));
+        const QRect shown(origin, edit_->size());
+        for (int offset = 0, unit = 0; unit < text.size(); ++offset) {
+            const int next = unit + (text[unit].isHighSurrogate() ? 2 : 1);
+            // Covering the character's pixels: each edge within a pixel of the caret's.
+            const QRect rect = Accessible()->characterRect(offset).translated(-origin);
+            const int left = caretX(shownAt(unit, false)), right = caretX(shownAt(next, true));
+            QVERIFY2(qAbs(rect.left() - left) <= 1 && qAbs(rect.right() + 1 - right) <= 1,
+                     qPrintable(QStringLiteral("character %1: %2 to %3, shown from %4 to %5")
+                                    .arg(offset)
+                                    .arg(rect.left())
+                                    .arg(rect.right() + 1)
+                                    .arg(left)
+                                    .arg(right)));
+            for (const QPoint& point : PointsOn(rect.translated(origin))) {
+                if (shown.contains(point))
+                    QCOMPARE(Accessible()->offsetAtPoint(point), offset);
+            }
+            unit = next;
+        }
+        QInputMethodEvent commit;
+        QApplication::sendEvent(edit_, &commit); // the composition dropped
     }
 
     void changesAreToldInCharactersAndWholePairs_data() {

@@ -1,7 +1,7 @@
 // What QLineEdit offers besides editing text, on the edit box's widget as on QLineEdit:
 // placeholder text, echo modes and input masks, side widgets and the clear button, read-only
 // without a blinking caret, quick selection with the mouse, the focus's completer and mask,
-// and clicks while an input method composes.
+// the right click the context menu takes, and clicks while an input method composes.
 #include "EditBoxPair.h"
 
 #include <QAbstractItemView>
@@ -20,6 +20,9 @@ using vcl::qt::LineEdit;
 
 using Change = std::function<void(QLineEdit*)>;
 Q_DECLARE_METATYPE(Change)
+// A place along the line, from the edges of a composed text.
+using Place = std::function<int(int start, int end, const QFontMetrics& metrics)>;
+Q_DECLARE_METATYPE(Place)
 
 namespace {
 
@@ -284,23 +287,83 @@ class LineEditFeaturesTest : public QObject {
         QCOMPARE(shown, expected);
     }
 
-    // A press and release on the text an input method composes are the input method's; a
-    // click elsewhere commits it first, but for a right click, which leaves it as it is.
+    // A right click is the context menu's: it moves neither the caret nor the selection, so
+    // that the menu's Paste goes in at the caret and its Copy takes what was selected.
+    void rightClickLeavesCaretAndSelection_data() {
+        QTest::addColumn<Change>("setUp");
+        QTest::addColumn<int>("x");
+        const auto select = [](int start, int length) {
+            return Change([=](QLineEdit* edit) { edit->setSelection(start, length); });
+        };
+        QTest::newRow("the caret at the end")
+            << Change([](QLineEdit* edit) { edit->end(false); }) << 60;
+        QTest::newRow("on a selection") << select(4, 3) << 80;
+        QTest::newRow("off a selection") << select(4, 3) << 20;
+        QTest::newRow("while composing, off the composition") << Change([](QLineEdit* edit) {
+            edit->setCursorPosition(8);
+            QInputMethodEvent compose(QStringLiteral("nihao"), {});
+            QApplication::sendEvent(edit, &compose);
+        }) << 20;
+    }
+    void rightClickLeavesCaretAndSelection() {
+        QFETCH(Change, setUp);
+        QFETCH(int, x);
+        Pair pair(300);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QList<QStringList> before, after;
+        QList<QImage> shown;
+        pair.Apply([&](QLineEdit* each) {
+            each->setText(QStringLiteral("one two three"));
+            each->setFocus();
+            setUp(each);
+            before.append(State(each));
+            QTest::mouseClick(each, Qt::RightButton, {}, QPoint(x, each->height() / 2));
+            after.append(State(each));
+            shown.append(each->grab().toImage());
+        });
+        QCOMPARE(after, before);
+        QCOMPARE(shown.last(), shown.first());
+    }
+
+    // A press and release on the text an input method composes are the input method's, up to
+    // each of its edges and a pixel past them (where the nearest place between characters is
+    // still one of its own); a click elsewhere commits it first, and so does a double click
+    // anywhere (which then selects a word only off it). "one " + composed "nihao" + "two three".
     void clicksWhileComposing_data() {
-        QTest::addColumn<int>("offset"); // from the caret's place before the composition
+        QTest::addColumn<Place>("place");
         QTest::addColumn<bool>("twice");
-        QTest::addColumn<Qt::MouseButton>("button");
-        QTest::newRow("on the composed text") << 12 << false << Qt::LeftButton;
-        QTest::newRow("after it") << 120 << false << Qt::LeftButton;
-        QTest::newRow("before it") << -40 << false << Qt::LeftButton;
-        QTest::newRow("a double click on it") << 12 << true << Qt::LeftButton;
-        QTest::newRow("a double click after it") << 120 << true << Qt::LeftButton;
-        QTest::newRow("a right click after it") << 120 << false << Qt::RightButton;
+        QTest::addColumn<bool>("toTheInputMethod");
+        const auto at = [](int edge, int pixels, QChar halfOf = {}) {
+            return Place([=](int start, int end, const QFontMetrics& metrics) {
+                const int half = halfOf.isNull() ? 0 : metrics.horizontalAdvance(halfOf) / 2;
+                return (edge < 0 ? start - half : end + half) + pixels;
+            });
+        };
+        const int start = -1, end = 1;
+        const struct {
+            const char* name;
+            Place place;
+            bool onIt;
+        } clicks[] = {
+            {"on it", at(start, 12), true},
+            {"at its start", at(start, 0), true},
+            {"a pixel before its start", at(start, -1), true},
+            {"past the middle of the space before it", at(start, -1, u' '), false},
+            {"well before it", at(start, -40), false},
+            {"at its end", at(end, 0), true},
+            {"a pixel after its end", at(end, 1), true},
+            {"past the middle of the t after it", at(end, 1, u't'), false},
+            {"well after it", at(start, 120), false},
+        };
+        for (const auto& click : clicks) {
+            QTest::newRow(click.name) << click.place << false << click.onIt;
+            QTest::addRow("a double click %s", click.name) << click.place << true << false;
+        }
     }
     void clicksWhileComposing() {
-        QFETCH(int, offset);
+        QFETCH(Place, place);
         QFETCH(bool, twice);
-        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, toTheInputMethod);
         QStyleHints* hints = QGuiApplication::styleHints();
         const int flashTime = hints->cursorFlashTime();
         hints->setCursorFlashTime(0); // the caret on throughout, in both
@@ -309,23 +372,29 @@ class LineEditFeaturesTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
         QList<QStringList> outcomes;
         QList<QImage> shown;
+        QList<bool> composing; // still, afterwards
         pair.Apply([&](QLineEdit* each) {
             each->setText(QStringLiteral("one two three"));
             each->setFocus();
             each->setCursorPosition(4);
             each->grab();
-            const int caretX = each->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            const auto caretX = [each] {
+                return each->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() + 5;
+            };
+            const int start = caretX();
             QInputMethodEvent compose(QStringLiteral("nihao"), {});
             QApplication::sendEvent(each, &compose);
-            const QPoint at(caretX + offset, each->height() / 2);
-            QTest::qWait(QApplication::doubleClickInterval()); // no part of the other's clicks
+            const QImage composed = each->grab().toImage();
+            const QPoint at(place(start, caretX(), each->fontMetrics()), each->height() / 2);
             if (twice)
                 QTest::mouseDClick(each, Qt::LeftButton, {}, at);
             else
-                QTest::mouseClick(each, button, {}, at);
+                QTest::mouseClick(each, Qt::LeftButton, {}, at);
             outcomes.append(State(each));
             shown.append(each->grab().toImage());
+            composing.append(shown.last() == composed);
         });
+        QCOMPARE(composing.first(), toTheInputMethod); // as QLineEdit does it
         QCOMPARE(outcomes.last(), outcomes.first());
         QCOMPARE(shown.last(), shown.first());
     }

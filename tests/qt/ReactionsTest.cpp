@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
@@ -15,6 +16,7 @@
 using vcl::qt::ToQString;
 
 Q_DECLARE_METATYPE(std::function<void()>)
+Q_DECLARE_METATYPE(TWinControl*)
 
 namespace {
 
@@ -107,6 +109,44 @@ class ReactionsTest : public QObject {
         QCOMPARE(Form1->Button1->Focused(), returnsFocus);
         QCOMPARE(Form1->Edit1->Focused(), !returnsFocus);
         Form1->Handle()->resize(579, 221);
+    }
+
+    // Focus given from code is a program's, as QWidget::setFocus() gives it: the edit box keeps
+    // its caret and selects nothing, so that a key typed next goes in at the caret; the button
+    // is drawn as a program's focus leaves it.
+    void focusFromCodeIsAsAProgramGivesIt_data() {
+        QTest::addColumn<TWinControl*>("control");
+        QTest::addColumn<TWinControl*>("other");
+        QTest::newRow("the edit box")
+            << static_cast<TWinControl*>(Form1->Edit1) << static_cast<TWinControl*>(Form1->Button1);
+        QTest::newRow("the button")
+            << static_cast<TWinControl*>(Form1->Button1) << static_cast<TWinControl*>(Form1->Edit1);
+    }
+    void focusFromCodeIsAsAProgramGivesIt() {
+        QFETCH(TWinControl*, control);
+        QFETCH(TWinControl*, other);
+        Form1->Timer2->SetEnabled(false); // no tick turns the caption meanwhile
+        const auto tickAgain = qScopeGuard([] { Form1->Timer2->SetEnabled(true); });
+        struct Outcome {
+            QImage shown;     // as focused
+            QStringList edit; // text, caret and selection after a key
+        };
+        const auto focusedBy = [&](const std::function<void()>& focus) {
+            other->Handle()->setFocus();
+            Form1->Edit1->SetText(u"abc");
+            EditWidget()->setCursorPosition(1);
+            focus();
+            Outcome outcome{control->Handle()->grab().toImage(), {}};
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+            outcome.edit = QStringList{EditText(), QString::number(EditWidget()->cursorPosition()),
+                                       EditWidget()->selectedText()};
+            return outcome;
+        };
+        const Outcome byQt = focusedBy([control] { control->Handle()->setFocus(); });
+        const Outcome byTheLayer = focusedBy([control] { control->SetFocus(); });
+        QVERIFY(control->Focused());
+        QCOMPARE(byTheLayer.edit, byQt.edit);
+        QCOMPARE(byTheLayer.shown, byQt.shown);
     }
 
     void clickWritesTheArrows_data() {

@@ -2,78 +2,27 @@
 // do, and the colours each control asks its form for. The messages are those Windows sends;
 // the queue is pumped as the application's event loop pumps it (vcl/win32/Application.cpp).
 #include "../core/CodePoints.h"
+#include "MessagePump.h"
 #include "mainwindow/GreetingTexts.h"
 #include "mainwindow/Unit1.h"
 
 #include <doctest/doctest.h>
 #include <windows.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
-
-// How much longer than on a quiet machine to wait before calling something missing.
-double Patience() {
-    const char* patience = std::getenv("TEST_PATIENCE");
-    return patience ? std::atof(patience) : 1.0;
-}
-
-// Delivers what is queued, the form's dialog manager first (Tab, Enter, Escape).
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (IsDialogMessageW(Form1->Handle(), &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-// Pumps until the condition holds; false if it has not within `seconds` (times the patience).
-bool PumpUntil(const std::function<bool()>& condition, double seconds = 5) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * Patience());
-    for (;;) {
-        Pump();
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-// Lets whatever was queued happen, where nothing is awaited.
-void PumpFor(double seconds) {
-    PumpUntil([] { return false; }, seconds);
-}
-
-// A key pressed and released on the focused window, as the keyboard queues it.
-void PressKey(UINT key) {
-    const HWND focus = GetFocus();
-    const LPARAM scanCode = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
-    PostMessageW(focus, WM_KEYDOWN, key, 1 | scanCode);
-    PostMessageW(focus, WM_KEYUP, key, 1 | scanCode | (1LL << 30) | (1LL << 31));
-}
 
 // The main window, created, shown and made active by the first test case that needs it.
 void ShowMainWindow() {
     static const bool active = [] {
         Application->CreateForm(&Form1);
-        Form1->Show();
-        SetForegroundWindow(Form1->Handle());
-        return PumpUntil([] { return GetActiveWindow() == Form1->Handle(); }, 10);
+        return ShowActive(*Form1);
     }();
     REQUIRE(active);
-}
-
-void Focus(TWinControl& control) {
-    control.SetFocus();
-    REQUIRE(PumpUntil([&control] { return control.Focused(); }));
 }
 
 } // namespace
@@ -123,6 +72,127 @@ TEST_CASE("a new text in the edit box shows its beginning") {
     CHECK(start == 0);
     CHECK(end == 0);
     CHECK(SendMessageW(Form1->Edit1->Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(4, 4)) == 0);
+}
+
+// The system's edit control keeps its selection when SetFocus gives it the focus (the dialog
+// manager's Tab would select it all); the form takes up focus given while it was inactive as
+// it is activated again.
+TEST_CASE("focus given from code keeps the edit box's caret and selects nothing") {
+    ShowMainWindow();
+    const HWND edit = Form1->Edit1->Handle();
+    const struct {
+        std::string when;
+        bool formActive;
+    } cases[] = {{"the form active", true}, {"taken up as the form is activated", false}};
+    for (const auto& [when, formActive] : cases) {
+        INFO(when);
+        Form1->Edit1->SetText(u"abc");
+        Focus(*Form1->Button1);
+        SendMessageW(edit, EM_SETSEL, 1, 1);
+        HWND other = nullptr;
+        if (!formActive) {
+            // Beside the form, not over it: a form uncovered repaints, and its paint gives the
+            // button the focus.
+            RECT form{};
+            GetWindowRect(Form1->Handle(), &form);
+            other = CreateWindowExW(0, L"STATIC", L"another window",
+                                    WS_OVERLAPPEDWINDOW | WS_VISIBLE, form.right + 8, form.top, 200,
+                                    100, nullptr, nullptr, nullptr, nullptr);
+            SetForegroundWindow(other);
+            REQUIRE(PumpUntil([other] { return GetActiveWindow() == other; }));
+        }
+        Form1->Edit1->SetFocus();
+        if (!formActive) {
+            DestroyWindow(other); // which activates the form again
+            REQUIRE(PumpUntil([] { return GetActiveWindow() == Form1->Handle(); }));
+        }
+        REQUIRE(PumpUntil([] { return Form1->Edit1->Focused(); }));
+        DWORD start = 0, end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        CHECK(start == 1);
+        CHECK(end == 1);
+        PressKey('X');
+        CHECK(PumpUntil([] { return Form1->Edit1->Text() == UnicodeString(u"axbc"); }));
+    }
+}
+
+// The label's pixels as its static draws them (WM_PRINTCLIENT), row by row, at the left of a
+// bitmap `width` pixels wide.
+std::vector<COLORREF> LabelDrawn(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, bitmap);
+    SendMessageW(Form1->Label1->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    const auto* pixels = static_cast<const COLORREF*>(bits);
+    std::vector<COLORREF> drawn(pixels, pixels + width * height);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return drawn;
+}
+
+// How far from the left the text's ink goes, on a background that reaches the right edge.
+int InkRight(const std::vector<COLORREF>& drawn, int width, int height) {
+    int right = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = right; x < width; ++x) {
+            if (drawn[y * width + x] != drawn[y * width + width - 1])
+                right = x + 1;
+        }
+    }
+    return right;
+}
+
+int CharacterWidth(HWND window, wchar_t character) {
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, &character, 1, &size);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
+// The static draws its text as it is, ampersands and all (SS_NOPREFIX): a label sized to its
+// caption must measure it so, or the caption is cut or wraps out of sight. (Each caption ends
+// in a glyph whose ink stays within its advance; Tahoma's "t" goes a pixel past it.)
+TEST_CASE("a label sized to a caption with ampersands shows all of it") {
+    ShowMainWindow();
+    const UnicodeString caption = Form1->Label1->Caption();
+    const HWND label = Form1->Label1->Handle();
+    const char16_t* const captions[] = {u"Salt & Pepper", u"&Pepper", u"Salt && Pepper", u"Salt &",
+                                        u"&&&"};
+    for (const char16_t* text : captions) {
+        const UnicodeString shown = text;
+        CAPTURE(shown);
+        Form1->Label1->SetCaption(shown);
+        RECT sized;
+        GetClientRect(label, &sized);
+        const int width = 2 * sized.right + 40, height = sized.bottom;
+        const std::vector<COLORREF> asSized = LabelDrawn(width, height);
+        SetWindowPos(label, nullptr, 0, 0, width, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        const std::vector<COLORREF> whole = LabelDrawn(width, height);
+        // The whole caption's ink ends within the label, in its last character.
+        const int inkRight = InkRight(whole, width, height);
+        CHECK(inkRight <= sized.right);
+        CHECK(inkRight > sized.right - CharacterWidth(label, text[shown.Length() - 1]));
+        bool drawnAlike = true; // within the label as sized: nothing wrapped away
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < sized.right; ++x)
+                drawnAlike = drawnAlike && asSized[y * width + x] == whole[y * width + x];
+        }
+        CHECK(drawnAlike);
+    }
+    Form1->Label1->SetCaption(caption);
+    UpdateWindow(Form1->Handle()); // the paint the label leaves, which gives the button the focus
 }
 
 TEST_CASE("each tick of the timer's window turns the caption") {

@@ -2,8 +2,9 @@
 // video driver is SDL's. Nothing is drawn and no input is read.
 //
 // - A window is a record in memory of what the core gave it: its text, parent, visibility,
-//   place and size, font and colour. One window at a time has the focus, at once: no form is
-//   ever inactive.
+//   place and size, font and colour (Headless.h: tests read it through WindowOf, tests/headless
+//   checks what the core gives windows, whatever the backend). One window at a time has the
+//   focus, at once: no form is ever inactive.
 // - A label's caption and an edit box's line are measured in a fixed-pitch cell: each UTF-16
 //   code unit half as wide as the font's character height, a line as high as it; the edit box
 //   adds 8 pixels for its edge and margins, as on Windows.
@@ -29,18 +30,6 @@
 #include <string>
 
 namespace vcl::headless {
-
-struct Window {
-    UnicodeString text;
-    Window* parent = nullptr;
-    bool visible = false;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    TFont font;
-    TColor colour = clBtnFace;
-};
 
 struct Timer {
     int interval = 0;

@@ -1,8 +1,29 @@
 #pragma once
 
+#include "vcl/Graphics.h"
+#include "vcl/Handles.h"
+
 #include <string_view>
 
 namespace vcl::headless {
+
+// A window: what the core last gave it.
+struct Window {
+    UnicodeString text;
+    Window* parent = nullptr;
+    bool visible = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    TFont font;
+    TColor colour = clBtnFace;
+};
+
+// The window behind a control's or a form's handle, for tests to read.
+inline const Window& WindowOf(TWindowHandle window) {
+    return *window;
+}
 
 // The executable's path, as the start-up code received it; the application's title.
 void SetProgramName(const char* argument0);

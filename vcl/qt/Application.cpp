@@ -5,6 +5,7 @@
 #include "vcl/qt/ProgramIdentity.h"
 #include "vcl/qt/QtText.h"
 #if defined(Q_OS_LINUX)
+#include "vcl/qt/AtSpiNameChanges.h"
 #include "vcl/qt/Display.h"
 #include "vcl/qt/StartupThread.h"
 #endif
@@ -103,6 +104,7 @@ ApplicationState* InitializeApplication() {
     state->startupThread.ApplicationCreated(platform == QLatin1String("xcb") ||
                                             platform.startsWith(QLatin1String("wayland")));
     state->startupThread.AwaitFontconfig();
+    MakeNameChangesCarryTheName();
 #endif
     if (*ApplicationId()) {
         // Desktops pair the windows with the desktop entry and icon of this name.

@@ -1,3 +1,12 @@
+// Every control's window on Qt's widgets: what a property of every control goes through. What
+// such a property meets:
+// - Qt hands a parent widget's font and palette on to a child for what the child does not set
+//   itself. Each widget is given its font and colours here in full (ToQFont, ShowInSystemColour)
+//   and the core passes on what a control takes from its parent (TControl's Parent…
+//   properties), so Qt's handing on never shows; a new property is set on each widget likewise.
+// - A tooltip event that a widget without a tooltip leaves unaccepted goes on to its parent: Qt
+//   shows the parent's tooltip over a widget that has none of its own.
+
 #include "vcl/Platform.h"
 
 #include "vcl/qt/Graphics.h"

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QTextLayout>
+#include <QVersionNumber>
 
 #include <memory>
 #include <optional>
@@ -24,7 +26,7 @@ bool TakesItsOwnWay(const QString& text, int flags) {
     constexpr int Wrapping =
         Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextJustificationForced | Qt::AlignJustify;
     for (const QChar c : text) {
-        if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\x9c')
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == u'\t' || c == u'\x9c')
             return false; // lines, tabs or length variants
     }
     return !(flags & Wrapping) && !EmojiRunsOf(text).isEmpty();
@@ -124,14 +126,20 @@ void EmojiTextStyle::drawItemText(QPainter* painter, const QRect& rect, int flag
     painter->restore();
 }
 
+bool QtDrawsEmojiWhole() {
+    return QLibraryInfo::version() >= QVersionNumber(6, 9);
+}
+
 void InstallEmojiTextStyle() {
-    if (dynamic_cast<EmojiTextStyle*>(QApplication::style()))
+    if (QtDrawsEmojiWhole() || dynamic_cast<EmojiTextStyle*>(QApplication::style()))
         return;
     // The proxy takes the style over; QApplication deletes only a style it owns itself.
     QApplication::setStyle(new EmojiTextStyle(QApplication::style()));
 }
 
 QSize EmojiTextSizeChange(const QFont& font, int flags, const QString& text) {
+    if (QtDrawsEmojiWhole())
+        return {0, 0};
     const std::optional<LaidOut> laidOut = LayOut(font, flags, text, Qt::LeftToRight);
     if (!laidOut)
         return {0, 0};

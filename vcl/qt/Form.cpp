@@ -50,9 +50,8 @@ class FormWindow : public QWidget {
   private:
     void SurfacePainted(const QRegion& region) {
         QRegion surface = region;
-        for (TComponent* component : form_.Components()) {
-            auto* control = dynamic_cast<TWinControl*>(component);
-            if (control && control->Parent() == &form_ && !control->Handle()->isHidden())
+        for (const TControl* control : form_.Controls()) {
+            if (dynamic_cast<const TWinControl*>(control) && !control->Handle()->isHidden())
                 surface -= control->Handle()->geometry();
         }
         if (surface.isEmpty() || paintPending_)

@@ -3,10 +3,13 @@
 //   click (the mouse, Space, Enter where the widget takes it), after a check box toggled;
 //   toggled comes from setChecked in code too, which raises no OnClick, as on Windows.
 // - Every window's text is its widget's property "text" (Controls.cpp): QAbstractButton, QLabel
-//   and QLineEdit need nothing more.
+//   and QLineEdit need nothing more. Before Qt 6.5 a new text reaches screen readers with the
+//   text only through AtSpiNameChanges, which serves every control (Application.cpp sets it up).
 // - Colours are palette roles, which each widget takes as Qt's own do (ThemeColoursTest).
-// - The application's style draws emoji in captions whole (EmojiTextStyle); a size measured
-//   from a caption adds EmojiTextSizeChange, as the label's does.
+// - The application's style draws emoji in captions whole where Qt does not (EmojiTextStyle,
+//   before Qt 6.9); a size measured from a caption adds EmojiTextSizeChange, as the label's does.
+// - A widget is a window of its own until the form reader puts it on its form, after its
+//   properties: a size measured from them must be a child's, not a window's (LabelNaturalSize).
 
 #include "vcl/Platform.h"
 
@@ -71,11 +74,12 @@ TWindowHandle NewLabelWindow(TLabel& /*label*/, TComponent* /*owner*/) {
     return label;
 }
 
-// Measured as Qt sizes a widget to its contents, which sizes the label at once; Qt measures
-// emoji as the fallback faces draw them, not whole.
+// Measured as Qt sizes a child widget to its contents (adjustSize would bound a window's by the
+// screen, and a label is one until the form reader puts it on its form); Qt measures emoji as
+// the fallback faces draw them, not whole.
 Size LabelNaturalSize(TWindowHandle label) {
-    label->adjustSize();
-    label->resize(label->size() +
+    label->ensurePolished();
+    label->resize(label->sizeHint() +
                   EmojiTextSizeChange(label->font(), 0, LabelWidget(label)->text()));
     return {label->width(), label->height()};
 }

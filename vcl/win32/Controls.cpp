@@ -1,3 +1,12 @@
+// Every control's window on the Windows API: what a property of every control goes through.
+// What such a property meets:
+// - A child window takes nothing from its parent: each gets its own WM_SETFONT (the core passes
+//   on what a control takes from its parent, TControl's Parent… properties).
+// - A STATIC (a label) takes no mouse input without SS_NOTIFY: it answers WM_NCHITTEST with
+//   HTTRANSPARENT, and the mouse (a click, the hover a tooltip waits for) goes to the form
+//   beneath it.
+// - A window's place is in the screen's pixels: Scaled from the stored 96 dpi by WindowDpi.
+
 #include "vcl/Platform.h"
 
 #include "vcl/Controls.h"

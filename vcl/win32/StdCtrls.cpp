@@ -11,6 +11,7 @@
 //   the default push button: see ButtonProcedure.
 // - Every window's text is WM_SETTEXT and WM_GETTEXT; an EDIT puts its caret before a new text.
 // - Control ids are 0: a notification's window (lParam) tells whose it is.
+// - A label's STATIC gets no mouse input without SS_NOTIFY (see Controls.cpp).
 
 #include "vcl/Platform.h"
 
