@@ -5,7 +5,7 @@
 // emoji runs as formats), and a line that looks exactly as the same text laid out afresh. The
 // sequences are seeded, so a failure is found again; each finding is kept as a file in
 // line-edit-findings/, which every run replays. LINE_EDIT_SEQUENCES=N tries N sequences (CI tries
-// a few dozen), LINE_EDIT_FIRST_SEED the first of them.
+// 40, 8 under the sanitizers), LINE_EDIT_FIRST_SEED the first of them.
 #include "EditBoxPair.h"
 #include "EditScript.h"
 #include "FreshLine.h"
@@ -369,8 +369,6 @@ constexpr KnownDeparture KnownDepartures[] = {
                "caret to the right edge"},
     {"seed 20", "isolates and embeddings composed in a selection, then a triple click and a "
                 "drag: the selection's pixels differ, the line's width and carets do not"},
-    {"seed 39", "spaces among DEL, NEL, soft hyphens and NULs, the font changed: pieces whose "
-                "spaces take another font's width than in one layout of the line"},
     {"seed 40", "tag characters after joined emoji, a keycap composed before them: a cluster "
                 "whose inner boundaries Qt finds otherwise after the tag"},
 };

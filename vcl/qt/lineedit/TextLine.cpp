@@ -191,25 +191,30 @@ int SplitContextStart(const QString& text, const TextItem& item, int itemStart, 
     return start;
 }
 
-// A part that formats split from the rest of its item, after it, where it has no character of
-// the item's script and none comes before it in the item: the first character of that script
-// after it, laid out before it in a format of its own (which splits it off), if it goes the
-// piece's way, so that the piece's bidi classes stay as they are alone; and a zero-width space,
-// which ends its cluster (marks at the piece's start would join it).
-QString ScriptCarrier(const QString& text, const TextItem& item, int itemEnd, int start, int end) {
-    if (item.script <= QChar::Script_Common ||
-        LeadingScript(QStringView(text).mid(start, end - start)) == item.script)
-        return {};
-    for (qsizetype at = end; at < qMin(itemEnd, end + PieceCuts::Longest); ++at) {
+// Where the first character of `script` is in text[from, to), or `to`.
+qsizetype FirstOfScript(const QString& text, QChar::Script script, qsizetype from, qsizetype to) {
+    for (qsizetype at = from; at < to; ++at) {
         const qsizetype first = at;
-        const char32_t c = CodePointAt(text, at);
-        if (QChar::script(c) != item.script)
-            continue;
-        if (QChar::direction(c) != (item.level % 2 ? QChar::DirR : QChar::DirL))
-            return {};
-        return text.mid(first, at + 1 - first) + QChar(0x200B);
+        if (QChar::script(CodePointAt(text, at)) == script)
+            return first;
     }
-    return {};
+    return to;
+}
+
+// A piece with no character of its item's script, where none comes before it in the item (the
+// item's leading spaces and signs, a part that formats split from the rest): Qt gives it the
+// script of the first one after it, however far. That character, at `at`, laid out before it
+// in a format of its own (which splits it off), if it goes the piece's way (a mark goes any
+// way), so that the piece's bidi classes stay as they are alone; and a zero-width space, which
+// ends its cluster (marks at the piece's start would join it).
+QString ScriptCarrier(const QString& text, const TextItem& item, qsizetype at) {
+    const qsizetype first = at;
+    const QChar::Direction direction = QChar::direction(CodePointAt(text, at));
+    const bool itsWay = item.level % 2 ? direction == QChar::DirR || direction == QChar::DirAL
+                                       : direction == QChar::DirL;
+    if (!itsWay && direction != QChar::DirNSM)
+        return {};
+    return text.mid(first, at + 1 - first) + QChar(0x200B);
 }
 
 QTextCharFormat CarrierFormat() {
@@ -409,15 +414,16 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     qsizetype previous = 0; // in before
     QList<int> ends;
     int unsplitStart = 0, unsplitEnd = 0; // of the item before formats split it
-    QString itemLetter; // the item's last letter of its own script so far, formats or not
+    QString itemLetter;      // the item's last letter of its own script so far, formats or not
+    qsizetype carrierAt = 0; // the item's first character of its script after a piece
     for (int item = 0; item < items_.size(); ++item) {
         const TextItem& each = items_[item];
         const Qt::LayoutDirection itemDirection = DirectionOf(each.level);
         // Where a format split the item from the one before, their script is one.
         const bool formatSplit = SplitFromPrevious(item);
-        const bool splitAfter = item + 1 < items_.size() && SplitFromPrevious(item + 1);
         if (!formatSplit) {
             itemLetter.clear();
+            carrierAt = 0;
             unsplitStart = each.start;
             unsplitEnd = each.end;
             for (int next = item + 1; next < items_.size() && SplitFromPrevious(next); ++next)
@@ -441,9 +447,15 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
             Context kind = split                   ? Context::LineBefore
                            : context == itemLetter ? Context::ItemLetter
                                                    : Context::OtherDirection;
-            if (!whole && context.isEmpty() && end == each.end && splitAfter) {
-                context = ScriptCarrier(text, each, unsplitEnd, start, end);
-                kind = Context::Carrier;
+            if (!whole && context.isEmpty() && itemLetter.isEmpty() &&
+                each.script > QChar::Script_Common && LeadingScript(pieceText) != each.script) {
+                if (carrierAt < end)
+                    carrierAt = FirstOfScript(text, each.script, qMax(carrierAt, qsizetype(end)),
+                                              unsplitEnd);
+                if (carrierAt < unsplitEnd) {
+                    context = ScriptCarrier(text, each, carrierAt);
+                    kind = Context::Carrier;
+                }
             }
             if (QString last = LastLetterOf(text, each.script, start, end); !last.isEmpty())
                 itemLetter = std::move(last);
