@@ -166,18 +166,13 @@ class EmojiRunsTest : public QObject {
     void afterAnEdit() {
         QString kinds;
         for (const char32_t* kind :
-             {U"😀 ❤️ ", U"a😀b ", U"👍🏿",
-              U"👩🏽‍💻",
-              U"🇰🇷🇩🇪🇰 ",
-              U"🏴󠁧󠁢󠁿",
-              U"1️⃣#⃣ ❤️☺︎☿ ", U"e🏴 ",
-              U"/ص🛸 श ", U"K *️ "})
+             {U"😀 ❤️ ", U"a😀b ", U"👍🏿", U"👩🏽‍💻", U"🇰🇷🇩🇪🇰 ",
+              U"🏴󠁧󠁢󠁿", U"1️⃣#⃣ ❤️☺︎☿ ", U"e🏴 ", U"/ص🛸 श ",
+              U"K *️ "})
             kinds += Ucs4(kind);
-        const QStringList edits = {
-            QString(),           QStringLiteral("z"), Ucs4(U"‍👩"),
-            Ucs4(U"🏿"), Ucs4(U"🇰"), Ucs4(U"️"),
-            Ucs4(U"︎"),     Ucs4(U"⃣"),     Ucs4(U"्"),
-            Ucs4(U"क"),     Ucs4(U"๋")};
+        const QStringList edits = {QString(),  QStringLiteral("z"), Ucs4(U"‍👩"), Ucs4(U"🏿"),
+                                   Ucs4(U"🇰"), Ucs4(U"️"),        Ucs4(U"︎"),     Ucs4(U"⃣"),
+                                   Ucs4(U"्"),  Ucs4(U"क"),          Ucs4(U"๋")};
         // With letters first, with none before the pictographs, and with a long stretch of
         // letters after them, edited near its start (the search, starting again there, passes
         // over the rest) and at its end.

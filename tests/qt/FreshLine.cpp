@@ -58,7 +58,8 @@ QStringList DeparturesFromFresh(const TextLine& kept) {
     const int stretches = length <= 400 ? 1 : kept.Pieces() == 1 ? 3 : 24;
     const int stretch = length <= 400 ? length + 1 : 17;
     for (int s = 0; s < stretches; ++s) {
-        const int first = stretches == 1 ? 0 : int(qint64(length - stretch + 1) * s / (stretches - 1));
+        const int first =
+            stretches == 1 ? 0 : int(qint64(length - stretch + 1) * s / (stretches - 1));
         for (int index = first; index < first + stretch; ++index) {
             if (kept.XAt(index) != fresh.XAt(index))
                 depart(QStringLiteral("the caret at %1: x %2 where fresh %3")
@@ -71,12 +72,12 @@ QStringList DeparturesFromFresh(const TextLine& kept) {
                 for (const auto where :
                      {QTextLine::CursorBetweenCharacters, QTextLine::CursorOnCharacter}) {
                     if (kept.IndexAt(x, where) != fresh.IndexAt(x, where))
-                        depart(QStringLiteral("a click at %1%2: %3 where fresh %4")
-                                   .arg(x)
-                                   .arg(where == QTextLine::CursorOnCharacter ? " on a character"
-                                                                              : "")
-                                   .arg(kept.IndexAt(x, where))
-                                   .arg(fresh.IndexAt(x, where)));
+                        depart(
+                            QStringLiteral("a click at %1%2: %3 where fresh %4")
+                                .arg(x)
+                                .arg(where == QTextLine::CursorOnCharacter ? " on a character" : "")
+                                .arg(kept.IndexAt(x, where))
+                                .arg(fresh.IndexAt(x, where)));
                 }
             }
         }
