@@ -101,10 +101,10 @@ TEST_CASE("each seed made by hand and each finding decodes to the script it was 
          QStringLiteral(
              "a text of 1819 units, 353 px wide, Key End, Click 32768/65536, Shift+Click "
              "50000/65536, Drag 10000/65536 to 60000/65536, DoubleClick 20000/65536, Compose 1100 "
-             "1161 11A8, cursor 2, Commit 0E20 0E32 0E48, Paste 519 units, MoveCursor 30000/65536, "
+             "1161 AC00, cursor 2, Commit 0E20 0E32 0E48, Paste 519 units, MoveCursor 30000/65536, "
              "Select 45000/65536 over -9000/65536, Resize 161, Refont 13 px, RightClick "
              "25000/65536, Key Ctrl+Z, TripleClick 40000/65536, Type 2066 202A 2069, SetText 2005 "
-             "units, Key Ctrl+Shift+Left, Refont 27 px; texts cb1a849ade829827")},
+             "units, Key Ctrl+Shift+Left, Refont 27 px; texts ea728fbe788597c9")},
     };
     for (const char* folder : {HAND_MADE_SEEDS_DIR, FINDINGS_DIR}) {
         const QDir files(QString::fromUtf8(folder));
