@@ -105,6 +105,10 @@ TEST_CASE("each seed made by hand and each finding decodes to the script it was 
              "Select 45000/65536 over -9000/65536, Resize 161, Refont 13 px, RightClick "
              "25000/65536, Key Ctrl+Z, TripleClick 40000/65536, Type 2066 202A 2069, SetText 2005 "
              "units, Key Ctrl+Shift+Left, Refont 27 px; texts ea728fbe788597c9")},
+        {QStringLiteral("the-same-pre-edit-twice-before-an-emoji-and-a-spacing-mark"),
+         QStringLiteral(
+             "a text of 5 units, 353 px wide, Type 007A, Compose 034F, cursor 0, Compose "
+             "034F, cursor 0; texts f421e0c224e39857")},
     };
     for (const char* folder : {HAND_MADE_SEEDS_DIR, FINDINGS_DIR}) {
         const QDir files(QString::fromUtf8(folder));
