@@ -31,7 +31,7 @@ QImage Drawn(const TextLine& line, qreal left, const Drawing& drawing) {
 
 } // namespace
 
-QStringList DeparturesFromFresh(const TextLine& kept) {
+QStringList DeparturesFromFresh(const TextLine& kept, int clickEvery) {
     TextLine fresh;
     fresh.SetText(kept.Text(), kept.Font(), kept.Direction(), kept.Formats());
     QStringList departures;
@@ -67,7 +67,7 @@ QStringList DeparturesFromFresh(const TextLine& kept) {
                            .arg(kept.XAt(index))
                            .arg(fresh.XAt(index)));
         }
-        for (int index = first; index < first + stretch; ++index) {
+        for (int index = first; index < first + stretch; index += clickEvery) {
             for (const qreal x : {fresh.XAt(index) - 2.5, fresh.XAt(index) + 1.5}) {
                 for (const auto where :
                      {QTextLine::CursorBetweenCharacters, QTextLine::CursorOnCharacter}) {

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // Where `kept` differs from a fresh line of its text, font, direction and formats: its
-// measures, the caret's place at each index, the index under the mouse either side of each
-// place, and its pixels (plain, with a selection, and its caret) in stretches across it. Empty
-// where they agree.
-QStringList DeparturesFromFresh(const vcl::qt::TextLine& kept);
+// measures, the caret's place at each index, the index under the mouse either side of every
+// `clickEvery`-th place (each click is a pass over a piece's clusters), and its pixels (plain,
+// with a selection, and its caret) in stretches across it. Empty where they agree.
+QStringList DeparturesFromFresh(const vcl::qt::TextLine& kept, int clickEvery = 1);
