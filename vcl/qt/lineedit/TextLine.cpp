@@ -383,15 +383,15 @@ void TextLine::SetText(const QString& text, const QFont& font, Qt::LayoutDirecti
     if (text.size() > PieceCuts::Longest && !text.contains(u'\t'))
         bidi = ResolveBidi(text, direction);
     const bool whole = bidi.runs.isEmpty() || bidi.explicitFormatting;
-    const int same =
-        int(std::mismatch(text.cbegin(), text.cend(), text_.cbegin(), text_.cend()).first -
-            text.cbegin());
-    // Up to here the text, and the formats over it, are as before.
-    int unchanged = RunsKept(text, same);
+    // The text, and the formats over it, as before up to `same`; the runs and pieces up to
+    // `unchanged`, a place that clusters start at alike whatever comes after it.
+    int same = int(std::mismatch(text.cbegin(), text.cend(), text_.cbegin(), text_.cend()).first -
+                   text.cbegin());
     for (const QList<QTextLayout::FormatRange>* given : {&std::as_const(formats_), &formats}) {
         for (const QTextLayout::FormatRange& format : *given)
-            unchanged = qMin(unchanged, format.start);
+            same = qMin(same, format.start);
     }
+    const int unchanged = RunsKept(text, same);
     emojiRuns_ = EmojiRunsOf(text, emojiRuns_, unchanged);
     text_ = text;
     formats_ = formats;
