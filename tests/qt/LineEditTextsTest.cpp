@@ -153,15 +153,23 @@ class LineEditTextsTest : public QObject {
         QTest::addColumn<int>("length");
         for (const HardText& hard : HardTexts) {
             const int length = int(hard.text.size());
-            for (const int into : {1, length / 2, length - 1}) {
+#if defined(FEW_PLACEMENTS)
+            const QList<int> intos = {length / 2};
+            const QList<std::pair<Placement, const char*>> placements = {
+                { Placement::RunTogether,
+                  "run together" }};
+#else
+            const QList<int> intos = {1, length / 2, length - 1};
+            const QList<std::pair<Placement, const char*>> placements = {
+                {Placement::Alone, "alone"},
+                {Placement::RunTogether, "run together"},
+                {Placement::AfterWords, "after words"}};
+#endif
+            for (const int into : intos) {
                 const Placed placed = Place(hard.text, Placement::Into, into);
                 QTest::addRow("%s, cut %d units in", hard.kind, into)
                     << placed.text << placed.at << length;
             }
-            const std::pair<Placement, const char*> placements[] = {
-                {Placement::Alone, "alone"},
-                {Placement::RunTogether, "run together"},
-                {Placement::AfterWords, "after words"}};
             for (const auto& [placement, name] : placements) {
                 const Placed placed = Place(hard.text, placement, 0);
                 QTest::addRow("%s, %s", hard.kind, name) << placed.text << placed.at << length;
