@@ -39,7 +39,8 @@ inline QList<int> Boundaries(const QString& text, int from, int to) {
 // among the syllables of an Indic script or Thai (vcl/qt/lineedit/TextLine.h); the edit box
 // keeps each pair whole, one step further the way the caret went.
 inline bool PartsASurrogatePair(const QString& text, int at) {
-    return at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate();
+    return at > 0 && at < text.size() && text[at].isLowSurrogate() &&
+           text[at - 1].isHighSurrogate();
 }
 
 inline QFont GivenFont() {

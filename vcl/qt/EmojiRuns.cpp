@@ -210,19 +210,18 @@ QList<QTextLayout::FormatRange> FormatsWithin(const QList<QTextLayout::FormatRan
 
 void AppendPlaces(QString& key, const QList<QTextLayout::FormatRange>& formats, int start,
                   int end) {
-    EachWithin(formats, start, end,
-               [&key](int from, int length, const QTextCharFormat& format) {
-                   const char16_t places[] = {char16_t(from), char16_t(from >> 16),
-                                              char16_t(length), char16_t(length >> 16)};
-                   key.append(QStringView(places, 4));
-                   if (format == ColourFaceAlone())
-                       return;
-                   // An input method's: rare, and any of the format's properties may show.
-                   QByteArray properties;
-                   QDataStream stream(&properties, QIODevice::WriteOnly);
-                   stream << format;
-                   key += QString::number(properties.size()) + QLatin1String(properties.toHex());
-               });
+    EachWithin(formats, start, end, [&key](int from, int length, const QTextCharFormat& format) {
+        const char16_t places[] = {char16_t(from), char16_t(from >> 16), char16_t(length),
+                                   char16_t(length >> 16)};
+        key.append(QStringView(places, 4));
+        if (format == ColourFaceAlone())
+            return;
+        // An input method's: rare, and any of the format's properties may show.
+        QByteArray properties;
+        QDataStream stream(&properties, QIODevice::WriteOnly);
+        stream << format;
+        key += QString::number(properties.size()) + QLatin1String(properties.toHex());
+    });
 }
 
 QList<QTextLayout::FormatRange> Overlaid(const QList<QTextLayout::FormatRange>& formats,
