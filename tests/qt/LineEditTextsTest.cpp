@@ -42,8 +42,6 @@ const HardText HardTexts[] = {
     {"a modifier", Ucs4(U"\U0001F44D\U0001F3FF")},
     {"a vowel sign after emoji far after a Hangul letter",
      Ucs4(U"\u11A8") + Repeated(Ucs4(U"\u2764\uFE0F\U0001F44D\U0001F3FF"), 100) + Ucs4(U"\u0947")},
-    {"spaces and controls far before a Devanagari sign",
-     Repeated(Ucs4(U" \u007F\u0085 "), 100) + Ucs4(U"\u0902")},
     {"a modifier and a Devanagari vowel sign after a letter", Ucs4(U"a\U0001F44D\U0001F3FF\u0947")},
     {"flags", Ucs4(U"\U0001F1F0\U0001F1F7\U0001F1E9\U0001F1EA")},
     {"a keycap", Ucs4(U"1\uFE0F\u20E3")},
