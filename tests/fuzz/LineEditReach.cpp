@@ -36,6 +36,15 @@ int Clusters(const QString& text) {
     return clusters;
 }
 
+// Whether no cluster ends after a piece's shortest length but at the text's end: one piece,
+// however long (a letter under thousands of marks, consonants chained through viramas).
+bool NoCutAfterShortest(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(vcl::qt::PieceCuts::Shortest);
+    const qsizetype next = finder.isAtBoundary() ? finder.position() : finder.toNextBoundary();
+    return next == -1 || next >= text.size();
+}
+
 // Of marks and format characters alone (visargas, joiners, prepended concatenation marks):
 // shaped as one broken cluster however it is cut, since no letter starts one.
 bool WithoutLetters(const QList<char32_t>& sequence) {
@@ -90,7 +99,8 @@ TEST_CASE("each seed from Unicode's data is its sequence past a piece, cut into 
         const std::unique_ptr<vcl::qt::LineEdit> box(NewFuzzedBox(script, window.get()));
         const vcl::qt::TextLine& line = box->ShownLine();
         CAPTURE(Clusters(line.Text()));
-        CHECK((line.Pieces() > 1 || Clusters(line.Text()) == 1 || WithoutLetters(seed.sequence)));
+        CHECK((line.Pieces() > 1 || NoCutAfterShortest(line.Text()) ||
+               WithoutLetters(seed.sequence)));
     }
 }
 
